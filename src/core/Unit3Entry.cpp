@@ -146,6 +146,7 @@ void TForm3::MaskEditCallChange()
 {
     if (!DM)
         return; // before the data module exists nothing can be resolved
+    const Db::ReadScope oneRead; // the dozens of look-ups below share each file's read
     const QString call = MaskEditCall->text();
     const int L = int(call.size());
     QRZ->Edit1->setText(call);

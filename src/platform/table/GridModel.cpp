@@ -70,6 +70,7 @@ void GridModel::catchUp()
     const Pending pending = std::exchange(pending_, Pending::None);
     if (pending == Pending::None)
         return;
+    const ReadScope oneRead;
     if (!following_)
         stale_ = true;
     else if (pending == Pending::Layout)

@@ -23,6 +23,20 @@ class Database;
 class DataSource;
 class TableFile;
 
+// While one is open, the plain reads of each table file outside its
+// transactions share one read transaction, begun at the first and ended with
+// the outermost scope: a keystroke's dozens of look-ups take the file's locks
+// once, not each. Anything else run on a file (a write, a transaction, a
+// command, a checkpoint) ends it there first, so nothing is written in it.
+// For the span of one handler: never across an idle moment or a dialog.
+class ReadScope {
+public:
+    ReadScope();
+    ~ReadScope();
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+};
+
 // How a grid shows one field of a cursor.
 struct FieldView {
     QString name;

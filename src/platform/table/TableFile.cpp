@@ -79,6 +79,8 @@ void Statement::bind(const QVariantList &values)
 
 bool Statement::step(const QString &failure)
 {
+    if (!sqlite3_stmt_busy(stmt_))
+        file_->beforeStep(stmt_);
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -275,12 +277,15 @@ TableFile::TableFile(const QString &path, bool syncEachCommit) : path_(path), sy
                                        SQLITE_UTF8 | SQLITE_DIRECTONLY | SQLITE_DETERMINISTIC, nullptr,
                                        &TableFile::blankControlsFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(QStringLiteral("Cannot prepare a query"), sqlite3_extended_errcode(db_));
-        if (sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersion_, nullptr) !=
-            SQLITE_OK)
-            fail(QStringLiteral("Cannot prepare a query"), sqlite3_extended_errcode(db_));
+        for (auto [sql, stmt] : {std::pair{"PRAGMA data_version", &dataVersion_}, std::pair{"BEGIN", &beginRead_},
+                                 std::pair{"COMMIT", &endRead_}})
+            if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK)
+                fail(QStringLiteral("Cannot prepare a query"), sqlite3_extended_errcode(db_));
     } catch (...) {
-        sqlite3_finalize(dataVersion_);
-        dataVersion_ = nullptr;
+        for (sqlite3_stmt **stmt : {&dataVersion_, &beginRead_, &endRead_}) {
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
+        }
         for (sqlite3_stmt *s : std::as_const(statements_))
             sqlite3_finalize(s);
         statements_.clear();
@@ -292,9 +297,12 @@ TableFile::TableFile(const QString &path, bool syncEachCommit) : path_(path), sy
 
 TableFile::~TableFile()
 {
+    endRead();
     idleCheckpoint_.reset();
     openFiles().remove(path_);
     sqlite3_finalize(dataVersion_);
+    sqlite3_finalize(beginRead_);
+    sqlite3_finalize(endRead_);
     for (sqlite3_stmt *s : std::as_const(statements_))
         sqlite3_finalize(s);
     if (db_) {
@@ -402,6 +410,7 @@ Statement TableFile::prepareOwn(const QString &sql)
 
 void TableFile::exec(const QString &sql)
 {
+    endRead();
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(QStringLiteral("Cannot run a command"), sqlite3_extended_errcode(db_));
@@ -423,8 +432,10 @@ quint64 TableFile::changes() const
     // program, a second copy of this one), so cached counts and grid rows of
     // this file are read again after such a post too.
     // While this file's transaction holds it for writing no other commit can
-    // come: the number read first holds until the transaction ends.
-    const bool held = savepoints_ > 0 && immediate_ && !sqlite3_get_autocommit(db_);
+    // come, and a scope's read transaction sees none: the number read first
+    // holds until the transaction ends.
+    beginRead();
+    const bool held = reading_ || (savepoints_ > 0 && immediate_ && !sqlite3_get_autocommit(db_));
     if (!held)
         heldVersion_.reset();
     quint64 otherCommits = heldVersion_.value_or(0);
@@ -456,11 +467,64 @@ quint64 TableFile::lastChanges() const
 
 bool TableFile::inTransaction() const
 {
-    return savepoints_ > 0 || !sqlite3_get_autocommit(db_);
+    return savepoints_ > 0 || (!reading_ && !sqlite3_get_autocommit(db_));
+}
+
+ReadScope::ReadScope()
+{
+    ++TableFile::openScopes_;
+}
+
+ReadScope::~ReadScope()
+{
+    if (--TableFile::openScopes_ == 0)
+        while (!TableFile::readingFiles_.empty())
+            TableFile::readingFiles_.back()->endRead();
+}
+
+void TableFile::beforeStep(sqlite3_stmt *stmt) const
+{
+    if (openScopes_ == 0 && !reading_)
+        return;
+    const char *sql = sqlite3_sql(stmt);
+    if (sqlite3_stmt_readonly(stmt) && sql && qstrnicmp(sql, "SELECT", 6) == 0)
+        beginRead();
+    else
+        endRead();
+}
+
+void TableFile::beginRead() const
+{
+    if (openScopes_ == 0 || reading_ || !beginRead_ || !sqlite3_get_autocommit(db_))
+        return;
+    // Without it each read takes its own transaction, as outside a scope.
+    const bool begun = sqlite3_step(beginRead_) == SQLITE_DONE;
+    sqlite3_reset(beginRead_);
+    if (!begun)
+        return;
+    reading_ = true;
+    heldVersion_.reset();
+    readingFiles_.push_back(this);
+}
+
+void TableFile::endRead() const noexcept
+{
+    if (!reading_)
+        return;
+    reading_ = false;
+    heldVersion_.reset();
+    std::erase(readingFiles_, this);
+    // Nothing was written in it: ending it cannot fail but for a statement
+    // still stepping, and then the roll-back ends it as well.
+    const bool ended = sqlite3_step(endRead_) == SQLITE_DONE;
+    sqlite3_reset(endRead_);
+    if (!ended && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void TableFile::attach(const QString &path, const QString &alias)
 {
+    endRead();
     Statement s = prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
     s.bind({path});
     s.step();
@@ -468,6 +532,7 @@ void TableFile::attach(const QString &path, const QString &alias)
 
 void TableFile::detach(const QString &alias) noexcept
 {
+    endRead();
     // Fails only while a statement or transaction still uses it, which the
     // callers have ended; the alias then goes with the connection.
     sqlite3_exec(db_, (QStringLiteral("DETACH DATABASE ") + alias).toUtf8().constData(), nullptr, nullptr, nullptr);
@@ -759,6 +824,7 @@ void TableFile::rowChanged(quint64 changesBefore, int delta, qint64 rowId, const
 
 void TableFile::checkpoint()
 {
+    endRead();
     if (idleCheckpoint_)
         idleCheckpoint_->stop();
     // A failure (a reader still on old pages, a disk error) leaves the log of
@@ -788,6 +854,7 @@ void TableFile::keepLogAhead() noexcept
     // Only a file that saves write to pays for the room (the log), and only
     // while the disk has several times the room to spare: the last free
     // space of a disk belongs to the next contact.
+    endRead();
     if (!syncEachCommit_ || !written_ || !db_ || inTransaction())
         return;
     sqlite3_file *wal = nullptr;
@@ -837,6 +904,7 @@ TableFile::WalkPages::~WalkPages()
 
 void TableFile::walkBegan(bool reading)
 {
+    endRead();
     if (walks_ == 0)
         exec(QStringLiteral("PRAGMA cache_size=-%1").arg(walkCacheKiB));
     ++walks_;
@@ -898,6 +966,7 @@ QString TableFile::beginSavepoint(bool walk)
     if (walk)
         walkBegan(false);
     const QString name = QStringLiteral("walk%1").arg(savepoints_ + 1);
+    endRead(); // a read transaction taken for writing could have missed another program's commit
     const bool outermost = savepoints_ == 0 && sqlite3_get_autocommit(db_);
     if (outermost)
         heldVersion_.reset(); // another program may have committed since the last transaction
@@ -969,6 +1038,7 @@ void TableFile::giveBackLog() noexcept
 {
     // A walk rolled back may have written megabytes of changes ahead that
     // are now worth nothing; a nearly full disk needs them for the next save.
+    endRead();
     if (!db_ || inTransaction())
         return;
     sqlite3_busy_timeout(db_, 0);

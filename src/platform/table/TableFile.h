@@ -118,6 +118,10 @@ public:
     // SQLite's statistics, which a dropped index would lose.
     void dropIndexes(const QStringList &keptFields, QStringList &dropped);
 
+    // Before a statement's first step: inside a ReadScope a plain read joins
+    // the scope's read transaction of the file; anything else ends it.
+    void beforeStep(sqlite3_stmt *stmt) const;
+
     // Savepoints: nested transactions on this file.
     // The outermost is a write transaction taken at once ("BEGIN
     // IMMEDIATE"). `walk` widens the cache for the walk and folds the log of
@@ -165,6 +169,7 @@ public:
     int extendedError(int rc) const;
 
 private:
+    friend class ReadScope;
     TableFile(const QString &path, bool syncEachCommit);
     // The layout read within a time limit: a hostile file is refused by name
     // instead of holding up the program.
@@ -173,6 +178,8 @@ private:
     TableError notOurs() const;
     int lastSystemError() const;
     void transactionCommand(const QString &sql); // exec, unless the test seam fails it
+    void beginRead() const;
+    void endRead() const noexcept;
     void walkBegan(bool reading);
     void walkEnded(bool reading) noexcept;
     sqlite3_stmt *prepareStatement(const QString &sql, unsigned flags);
@@ -205,6 +212,11 @@ private:
     TableSchema schema_;
     QHash<QString, sqlite3_stmt *> statements_;
     sqlite3_stmt *dataVersion_ = nullptr;
+    sqlite3_stmt *beginRead_ = nullptr; // BEGIN and COMMIT of a scope's read transaction
+    sqlite3_stmt *endRead_ = nullptr;
+    mutable bool reading_ = false;      // in a scope's read transaction
+    static inline int openScopes_ = 0;
+    static inline std::vector<const TableFile *> readingFiles_;
     mutable std::optional<quint64> heldVersion_; // read inside a transaction that holds the file
     QList<char> affinities_;
     int savepoints_ = 0;

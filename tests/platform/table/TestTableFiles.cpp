@@ -501,6 +501,41 @@ private slots:
         sqlite3_close(other);
     }
 
+    // Reads in a scope share one read transaction; a post in it is still
+    // written at once, over another program's commit made meanwhile, and
+    // the scope's end leaves nothing held.
+    void readScopeNeverHoldsAWrite()
+    {
+        temp->db.createTable(logSchema());
+        Db::Table log(&temp->db, "Tarnel");
+        log.open();
+        addRow(log, {{"LogCall", "ZL1AB"}});
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(temp->path("Tarnel.db")).constData(), &other);
+        const auto othersCount = [other] {
+            int rows = -1;
+            sqlite3_exec(
+                other, "SELECT count(*) FROM Tarnel",
+                [](void *out, int, char **values, char **) { return *static_cast<int *>(out) = atoi(values[0]), 0; },
+                &rows, nullptr);
+            return rows;
+        };
+        {
+            Db::ReadScope scope;
+            QCOMPARE(log.recordCount(), 1);
+            QVERIFY(log.locate("LogCall", "ZL1AB"));
+            QCOMPARE(sqlite3_exec(other, "INSERT INTO Tarnel (LogCall) VALUES ('DL4BDF')", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            addRow(log, {{"LogCall", "UR5A"}});
+            QCOMPARE(othersCount(), 3);
+            QCOMPARE(log.recordCount(), 3);
+            QVERIFY(log.locate("LogCall", "DL4BDF"));
+        }
+        QCOMPARE(sqlite3_wal_checkpoint_v2(other, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "UPDATE Tarnel SET LogName = 'other'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+
     void closingLeavesOnePlainFile()
     {
         temp->db.createTable(logSchema());
