@@ -98,12 +98,12 @@ int main(int argc, char **argv)
     Bench::pause(1500); // the start-up's own idle work done
 
     const int pages = pagesPerSave();
-    const double syncMs = syncMicros(dir.path() + QStringLiteral("/Log/Log1"), pages, 30, 50) / 1000.0;
+    const double syncMs = syncMicros(dir.path() + QStringLiteral("/Log/Log1"), pages, 20, 1000) / 1000.0;
     if (syncMs <= 0) {
         std::fprintf(stderr, "the disk's sync time could not be measured\n");
         return 1;
     }
-    std::printf("%-56s %9.3f ms  (median of 30, no goal: the disk's own)\n",
+    std::printf("%-56s %9.3f ms  (median of 20 after 1 s idle, no goal: the disk's own)\n",
                 ("one save's " + std::to_string(pages) + " log pages written and synced").c_str(), syncMs);
     const int asked = qEnvironmentVariableIntValue("BENCH_SAVES");
     const int saves = asked > 0 ? asked : 60;

@@ -35,6 +35,7 @@ void TForm3::ButtonSaveClick()
     const bool editing = editMode();
     bool saved = false;
     try {
+        const Db::ReadScope oneRead;
         saved = saveContact();
     } catch (...) {
         // The contact was not stored: nothing half-written stays, the entry is

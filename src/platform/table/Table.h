@@ -28,11 +28,15 @@ class TableFile;
 // the outermost scope: a keystroke's dozens of look-ups take the file's locks
 // once, not each. Anything else run on a file (a write, a transaction, a
 // command, a checkpoint) ends it there first, so nothing is written in it.
-// For the span of one handler: never across an idle moment or a dialog.
+// For the span of one handler, never across an idle moment: a dialog ends
+// the reads first (endReads), as the operator may take his time there.
 class ReadScope {
 public:
     ReadScope();
     ~ReadScope();
+    // Ends the open read transactions now; later reads in the scope begin
+    // new ones, and see what other programs did meanwhile.
+    static void endReads() noexcept;
     ReadScope(const ReadScope &) = delete;
     ReadScope &operator=(const ReadScope &) = delete;
 };

@@ -478,8 +478,13 @@ ReadScope::ReadScope()
 ReadScope::~ReadScope()
 {
     if (--TableFile::openScopes_ == 0)
-        while (!TableFile::readingFiles_.empty())
-            TableFile::readingFiles_.back()->endRead();
+        endReads();
+}
+
+void ReadScope::endReads() noexcept
+{
+    while (!TableFile::readingFiles_.empty())
+        TableFile::readingFiles_.back()->endRead();
 }
 
 void TableFile::beforeStep(sqlite3_stmt *stmt) const

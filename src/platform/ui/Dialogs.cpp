@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/table/Table.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -51,6 +52,9 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &text,
 
 Dialogs &dialogs()
 {
+    // The operator may take his time over a dialog: no table file is held
+    // in a handler's read meanwhile.
+    Db::ReadScope::endReads();
     static QtDialogs qtDialogs;
     return current() ? *current() : qtDialogs;
 }
