@@ -231,7 +231,8 @@ private slots:
         const QByteArray cells = "<tr><td>DL1ABC</td><td>14025.0</td><td>UR5AAA</td><td>CW up 2</td></tr>\n";
         const QByteArray table = filled("<table>", cells, 0, large);
         QTest::newRow("plain table, 4 MB") << table << QByteArray() << int(Read) << limit;
-        QTest::newRow("CPU time limit") << filled("<table>", cells, 0, 4 * large)
+        // Several times what a fast machine reads in the lowered second.
+        QTest::newRow("CPU time limit") << filled("<table>", cells, 0, 16 * large)
                                         << QByteArray("TARNEL_PAGE_CPU_SECONDS=1") << int(Refused) << 1.5;
         QTest::newRow("memory limit") << table << QByteArray("TARNEL_PAGE_MEMORY_MB=80") << int(Refused) << limit;
         const auto reader = [&](const char *name, const QByteArray &program) {
