@@ -136,7 +136,7 @@ void TVCD::showRow()
     Db::Table &base = DM->Table8;
     const bool row = hasRow(base);
     for (const LineField &f : lineFields)
-        (this->*f.edit)->setText(row ? text(base, f.field) : QString());
+        Ui::setLineText(this->*f.edit, row ? text(base, f.field) : QString());
     Ui::setMemoText(DBMemo3, row ? text(base, memoField) : QString());
 }
 

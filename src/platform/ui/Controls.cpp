@@ -57,6 +57,13 @@ void setMemoText(QPlainTextEdit *memo, const QString &text)
     memo->setPlainText(text);
 }
 
+void setLineText(QLineEdit *edit, const QString &text)
+{
+    if (!edit->isUndoAvailable() && !edit->isRedoAvailable() && edit->text() == text)
+        return;
+    edit->setText(text);
+}
+
 // Each kind of control paints its text in a role of its own: a button in
 // ButtonText, an edit in Text, a label or check box in WindowText.
 void setFontColor(QWidget *widget, int bgr)

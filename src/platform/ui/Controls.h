@@ -45,6 +45,10 @@ int fontColor(const QWidget *widget); // as a Windows number
 // undo or redo: setting a memo's text rebuilds its document, which a save
 // and every keystroke would pay for again and again.
 void setMemoText(QPlainTextEdit *memo, const QString &text);
+// The same for a one-line field: setting one to the text it shows still
+// tells the whole window of the change, which a save pays for in every
+// field of the closed windows it shows rows in.
+void setLineText(QLineEdit *edit, const QString &text);
 
 // Typed or pasted text is one line: control characters (a pasted line break
 // or tab) become blanks.
