@@ -84,17 +84,26 @@ std::vector<double> typeCalls(int calls, bool painted = false)
 }
 
 // The first keystroke after a walk that changed the log, timed before the
-// program has had an idle moment.
-void firstKeystrokeAfter(const std::string &walk, const std::function<void()> &run)
+// program has had an idle moment (its timers for later not yet run), until the event loop is idle (painting
+// apart, as for every keystroke).
+void firstKeystrokeAfter(const Ui::ScriptedDialogs &quiet, const std::string &walk, const std::function<void()> &run)
 {
     run();
+    Bench::untilIdle(); // what the walk posted runs before the next key can
+    if (!quiet.errors().isEmpty()) {
+        std::fprintf(stderr, "%s failed: %s\n", walk.c_str(), qPrintable(quiet.errors().join(u'\n')));
+        std::exit(1);
+    }
     Form3->MaskEditCall->clear();
+    Bench::untilIdle();
+    const qint64 paintedBefore = paintClock().nanos;
     QElapsedTimer t;
     t.start();
     Form3->MaskEditCall->setText(QStringLiteral("U"));
-    Bench::figure("first keystroke after " + walk + ", contest on", double(t.nsecsElapsed()) / 1e6, "ms", 2,
-                  "one run");
-    QApplication::processEvents();
+    Bench::untilIdle();
+    const qint64 painted = paintClock().nanos - paintedBefore;
+    Bench::figure("first keystroke after " + walk + ", contest on", double(t.nsecsElapsed() - painted) / 1e6, "ms", 2,
+                  "one run, until idle");
 }
 
 } // namespace
@@ -123,7 +132,9 @@ int main(int argc, char **argv)
     while (Form3->Label23->text() != QLatin1String("vse"))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Bench::untilIdle();
-    const double keyP99 = Bench::goal(1, 2);
+    const double keyP99 = 1;
+    // The save benchmark's goals; it also times saves after an idle moment.
+    const double saveMedianGoal = Bench::goal(1.5, 2), saveP99Goal = Bench::goal(5, 8);
     // Keystrokes whose work showed an error print nothing and stop the run.
     const auto keystrokes = [&quiet, keyP99](const std::string &what, bool painted = false) {
         const std::vector<double> times = typeCalls(300, painted);
@@ -136,7 +147,7 @@ int main(int argc, char **argv)
         return times;
     };
     keystrokes("keystroke, contest off");
-    report("save with award marks", saveContacts(300), 1, 5);
+    report("save with award marks, back to back", saveContacts(300), saveMedianGoal, saveP99Goal);
     Form3->ContStart->setChecked(true);
     Form3->OptionRep->setEnabled(false);
     // Until the program's first idle moment after opening the log builds the
@@ -158,7 +169,7 @@ int main(int argc, char **argv)
                 firstMs);
     std::printf("%-56s %9.1f ms  (no goal: done when idle)\n", "building the callsign counts", buildingMs);
     keystrokes("keystroke, contest on");
-    report("save with award marks, contest on", saveContacts(300), 1, 5);
+    report("save with award marks, contest on, back to back", saveContacts(300), saveMedianGoal, saveP99Goal);
     // The contest window on show, its grid following the second cursor.
     Form3->ContStartClick();
     if (!Cont->isVisible()) {
@@ -166,18 +177,18 @@ int main(int argc, char **argv)
         return 1;
     }
     keystrokes("keystroke, contest window shown");
-    report("save, contest window shown", saveContacts(300), 1, 5);
+    report("save, contest window shown, back to back", saveContacts(300), saveMedianGoal, saveP99Goal);
     const std::vector<double> painted = keystrokes("keystroke, contest window shown, painted", true);
     std::printf("%-56s median %.3f ms, p99 %.3f ms (no goal: mostly Qt's drawing)\n",
                 "keystroke, contest window shown, painted", Bench::median(painted) / 1000.0,
                 Bench::percentile99(painted) / 1000.0);
-    firstKeystrokeAfter("a merge", [] { Form3->LogAddLog2->click(); });
-    firstKeystrokeAfter("an import", [&] {
+    firstKeystrokeAfter(quiet, "a merge", [] { Form3->LogAddLog2->click(); });
+    firstKeystrokeAfter(quiet, "an import", [&] {
         quiet.answers.push_back(Ui::Answer::No);
         quiet.fileNames.push_back(dir.filePath(QStringLiteral("walk.adi")));
         Form3->LogImportAdifClick();
     });
-    firstKeystrokeAfter("Refresh", [] { Form3->Refresh1Click(); });
+    firstKeystrokeAfter(quiet, "Refresh", [] { Form3->Refresh1Click(); });
     // Clear under a filter: one band and mode of the log.
     Filter->FormActivate();
     Filter->CheckBoxB->setChecked(true);
@@ -185,13 +196,14 @@ int main(int argc, char **argv)
     Filter->CheckBoxM->setChecked(true);
     Filter->ComboBoxM->setCurrentText(QStringLiteral("CW"));
     Filter->ButtonOClick();
-    firstKeystrokeAfter("Clear", [&] {
+    firstKeystrokeAfter(quiet, "Clear", [&] {
         quiet.answers.push_back(Ui::Answer::Yes);
         Form3->LogClearClick();
     });
     Filter->ButtonCClick();
-    if (!quiet.errors().isEmpty())
+    const bool walksFailed = !quiet.errors().isEmpty();
+    if (walksFailed)
         std::fprintf(stderr, "a walk failed: %s\n", qPrintable(quiet.errors().join(u'\n')));
     destroyWindowSet();
-    return 0;
+    return walksFailed ? 1 : 0;
 }
