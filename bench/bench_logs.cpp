@@ -7,13 +7,13 @@
 #include "Timing.h"
 #include "core/Filter.h"
 #include "core/GlavnMod.h"
-#include "core/LogWalks.h"
 #include "core/Unit2.h"
 #include "core/Unit3.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -63,31 +63,28 @@ void generateLog(const QString &dir, int count = Bench::logSize)
     Bench::generateLog(log, count);
 }
 
-// A merge of one 100,000-contact log into another, on the engine's cursors
-// (the window around it adds next to nothing): the base the large merge's
-// growth is measured from. Median of 3.
-double smallMergeMillis(const QString &dir)
+// The merge of a 100,000-contact log through the main window, as the large
+// merge is timed, each in a fresh process of this benchmark: the base the
+// large merge's growth is measured from. Median of 3; -1 when one failed.
+double smallMergeMillis()
 {
-    const int small = 100000;
-    const QString pristine = dir + QStringLiteral("/pristine");
-    ProgramDirectory::installEmptyTables(pristine);
-    generateLog(pristine + QStringLiteral("/Log/Log1"), small);
-    generateLog(pristine + QStringLiteral("/Log/Log2"), small);
     std::vector<double> times;
     for (int run = 0; run < 3; ++run) {
-        const QString copy = dir + QStringLiteral("/run%1").arg(run);
-        Bench::copyTree(pristine, copy);
-        Db::Database targetBase, sourceBase;
-        targetBase.setDirectory(copy + QStringLiteral("/Log/Log1"));
-        sourceBase.setDirectory(copy + QStringLiteral("/Log/Log2"));
-        Db::Table to(&targetBase, QStringLiteral("Tarnel")), from(&sourceBase, QStringLiteral("Tarnel"));
-        to.open();
-        from.open();
-        times.push_back(Bench::millis([&] { LogWalks::appendLog(from, to, [] {}); }));
-        if (to.recordCount() != 2 * small) {
-            std::fprintf(stderr, "small merge incomplete: %d rows\n", to.recordCount());
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BENCH_CONTACTS"), QStringLiteral("100000"));
+        environment.insert(QStringLiteral("BENCH_MERGE_ONLY"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
             return -1;
-        }
+        const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+        bool ok = false;
+        const double ms = words.size() == 2 && words[0] == "merge" ? words[1].toDouble(&ok) : 0;
+        if (!ok)
+            return -1;
+        times.push_back(ms);
     }
     return Bench::median(times);
 }
@@ -101,18 +98,31 @@ int main(int argc, char **argv)
     Bench::installProgram(dir.path(), true);
     generateLog(dir.path() + QStringLiteral("/Log/Log2"));
     // At 1,000,000 contacts the merge is also timed at 100,000, for its growth.
+    const bool mergeOnly = qEnvironmentVariableIsSet("BENCH_MERGE_ONLY");
     double smallMerge = 0;
-    if (Bench::large()) {
-        QTemporaryDir smallDir;
-        smallMerge = smallMergeMillis(smallDir.path());
-        if (smallMerge < 0)
-            return 1;
+    if (Bench::large() && (smallMerge = smallMergeMillis()) < 0) {
+        std::fprintf(stderr, "the 100,000-contact merge failed\n");
+        return 1;
     }
     QDir::setCurrent(dir.path());
     Ui::ScriptedDialogs quiet;
     createWindowSet();
     const std::string n = Bench::contactsText();
     const double logMb = Bench::fileMb(dir.filePath(QStringLiteral("Log/Log1/Tarnel.db")));
+
+    const auto merged = [&quiet] { return DM->Table1.recordCount() == 2 * Bench::logSize && quiet.errors().isEmpty(); };
+    const auto merge = [] {
+        Form3->LogAddLog2->click();
+        Bench::untilIdle();
+    };
+    if (mergeOnly) {
+        const double ms = Bench::millis(merge);
+        const bool ok = merged();
+        if (ok)
+            std::printf("merge %f\n", ms);
+        destroyWindowSet();
+        return ok ? 0 : 1;
+    }
 
     int log = 1;
     const auto whole = [&quiet] { return DM->Table1.recordCount() == Bench::logSize && quiet.errors().isEmpty(); };
@@ -142,19 +152,14 @@ int main(int argc, char **argv)
         return 1;
     Filter->ButtonCClick();
 
-    const double merge = report("add a " + n + "-contact log", 1, Bench::goal(2000, 20000), [] {},
-                                [] {
-        Form3->LogAddLog2->click();
-        Bench::untilIdle();
-    }, 2 * logMb, [&quiet] {
-        return DM->Table1.recordCount() == 2 * Bench::logSize && quiet.errors().isEmpty();
-    });
-    if (merge < 0)
+    const double mergeMs = report("add a " + n + "-contact log", 1, Bench::goal(2000, 20000), [] {}, merge, 2 * logMb,
+                                  merged);
+    if (mergeMs < 0)
         return 1;
     if (smallMerge > 0) {
-        std::printf("%-56s %9.1f ms  (median of 3, on the engine's cursors)\n", "add a 100,000-contact log",
+        std::printf("%-56s %9.1f ms  (median of 3 fresh processes, as above)\n", "add a 100,000-contact log",
                     smallMerge);
-        Bench::figure("merge growth, 100,000 to " + n + " contacts", merge / smallMerge, "x", 11);
+        Bench::figure("merge growth, 100,000 to " + n + " contacts", mergeMs / smallMerge, "x", 11);
     }
     destroyWindowSet();
     return 0;
