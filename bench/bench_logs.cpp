@@ -54,13 +54,13 @@ int contactsOn(const QString &band, const QString &mode)
     return n;
 }
 
-void generateLog(const QString &dir, int count = Bench::logSize)
+void generateLog(const QString &dir)
 {
     Db::Database database;
     database.setDirectory(dir);
     Db::Table log(&database, QStringLiteral("Tarnel"));
     log.open();
-    Bench::generateLog(log, count);
+    Bench::generateLog(log, Bench::logSize);
 }
 
 // The merge of a 100,000-contact log through the main window, as the large

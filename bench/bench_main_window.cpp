@@ -83,9 +83,9 @@ std::vector<double> typeCalls(int calls, bool painted = false)
     return times;
 }
 
-// The first keystroke after a walk that changed the log, timed before the
-// program has had an idle moment (its timers for later not yet run), until the event loop is idle (painting
-// apart, as for every keystroke).
+// The first keystroke after a walk that changed the log, before the
+// program's timers for its idle moment have run, timed until the event loop
+// is idle (painting apart, as for every keystroke).
 void firstKeystrokeAfter(const Ui::ScriptedDialogs &quiet, const std::string &walk, const std::function<void()> &run)
 {
     run();

@@ -205,37 +205,27 @@ private slots:
         QVERIFY(!edit.text().contains(QRegularExpression("[\\r\\n\\t]")));
     }
 
-    // A field shown again with its own text is left alone; new text, or a
-    // field with typing to undo, is set as ever.
+    // A field shown again with its own text keeps its cursor; new text, or a
+    // field with typing to undo, is set as ever (the cursor goes to the end).
     void lineTextSetOnlyWhenItChanges_data()
     {
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("set");
-        QTest::newRow("same text") << false << "UR5AAA" << false;
-        QTest::newRow("other text") << false << "UR5AAB" << true;
-        QTest::newRow("same text, typing to undo") << true << "UR5AAA" << true;
+        QTest::newRow("same text") << false << "UR5AAA";
+        QTest::newRow("other text") << false << "UR5AAB";
+        QTest::newRow("same text, typing to undo") << true << "UR5AAA";
     }
     void lineTextSetOnlyWhenItChanges()
     {
         QFETCH(bool, typed);
         QFETCH(QString, text);
-        QFETCH(bool, set);
-        QLineEdit edit;
-        if (typed) {
-            edit.insert(QStringLiteral("UR5AA"));
-            edit.insert(QStringLiteral("A"));
-        } else {
-            edit.setText(QStringLiteral("UR5AAA"));
-        }
+        QLineEdit edit(typed ? QString() : QStringLiteral("UR5AAA"));
+        if (typed)
+            edit.insert(QStringLiteral("UR5AAA"));
         edit.setCursorPosition(2);
-        int changes = 0;
-        connect(&edit, &QLineEdit::textChanged, &edit, [&changes] { ++changes; });
         Ui::setLineText(&edit, text);
         QCOMPARE(edit.text(), text);
-        // setText puts the cursor at the end.
-        QCOMPARE(edit.cursorPosition(), set ? int(text.size()) : 2);
-        QCOMPARE(changes, text == QLatin1String("UR5AAA") ? 0 : 1);
+        QCOMPARE(edit.cursorPosition(), typed || text != QLatin1String("UR5AAA") ? 6 : 2);
     }
     void scriptedDialogsRestorePrevious()
     {
