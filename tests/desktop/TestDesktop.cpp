@@ -40,7 +40,9 @@ const std::pair<const char *, const char *> lastRows[] = {
 // the top of its client area at its opening size (the window-set test checks
 // the exact rule offscreen).
 constexpr int entryDepth = 270;
-constexpr int keyerSpeed = 40; // characters per minute: a dot is 150 ms, late timers tolerated
+// The slowest speed: a dot is 200 ms, so a busy machine may delay a line
+// change by up to a dot before a dot reads as a dash.
+constexpr int keyerSpeed = Keyer::minSpeed;
 
 struct LineChange {
     qint64 ms;

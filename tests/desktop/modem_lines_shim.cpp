@@ -27,9 +27,11 @@ void record(int previous)
 {
     if (previous == lines)
         return;
+    // The line changed now, whatever the file system makes the write wait for.
+    const long long ms = nowMs();
     if (const char *path = std::getenv("MODEM_LINES_LOG")) {
         if (FILE *f = std::fopen(path, "a")) {
-            std::fprintf(f, "%lld %d %d\n", nowMs(), (lines & TIOCM_DTR) ? 1 : 0, (lines & TIOCM_RTS) ? 1 : 0);
+            std::fprintf(f, "%lld %d %d\n", ms, (lines & TIOCM_DTR) ? 1 : 0, (lines & TIOCM_RTS) ? 1 : 0);
             std::fclose(f);
         }
     }
