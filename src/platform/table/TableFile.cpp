@@ -148,6 +148,8 @@ constexpr int deferredWalkCacheKiB = 32768;
 // The most of a file a walk maps into memory; mapped pages are the file's
 // own, which the system can drop at any time, not memory of the program.
 constexpr qint64 walkMapBytes = qint64(2047) << 20;
+// The threads SQLite may start beside this one to sort an index being built.
+constexpr int sortThreads = 4;
 
 // Checkpoints wait until no post came for this long, so a contact's save
 // never waits for one (a checkpoint syncs the file as well as the log).
@@ -533,6 +535,10 @@ void TableFile::attach(const QString &path, const QString &alias)
     Statement s = prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
     s.bind({path});
     s.step();
+    // Attached to copy from: read through the map, as a reading walk reads
+    // its own file, instead of a copy of every page through the small cache.
+    sqlite3_exec(db_, QStringLiteral("PRAGMA %1.mmap_size=%2").arg(alias).arg(walkMapBytes).toUtf8().constData(),
+                 nullptr, nullptr, nullptr);
 }
 
 void TableFile::detach(const QString &alias) noexcept
@@ -964,6 +970,19 @@ void TableFile::dropIndexes(const QStringList &keptFields, QStringList &dropped)
     // held some 170 MB in it). The walk's end gives the idle size back.
     if (!names.isEmpty())
         exec(QStringLiteral("PRAGMA cache_size=-%1").arg(deferredWalkCacheKiB));
+}
+
+void TableFile::buildIndexes(const QStringList &statements)
+{
+    if (statements.isEmpty())
+        return;
+    exec(QStringLiteral("PRAGMA threads=%1").arg(sortThreads));
+    struct OneThread {
+        sqlite3 *db;
+        ~OneThread() { sqlite3_exec(db, "PRAGMA threads=0", nullptr, nullptr, nullptr); }
+    } oneThread{db_};
+    for (const QString &sql : statements)
+        exec(sql);
 }
 
 QString TableFile::beginSavepoint(bool walk)

@@ -117,6 +117,9 @@ public:
     // nothing while a statement is reading the file, or when the file keeps
     // SQLite's statistics, which a dropped index would lose.
     void dropIndexes(const QStringList &keptFields, QStringList &dropped);
+    // Runs the CREATE statements `dropIndexes` gave, each sort shared out
+    // among worker threads: a million-contact log's sorts take seconds.
+    void buildIndexes(const QStringList &statements);
 
     // Before a statement's first step: inside a ReadScope a plain read joins
     // the scope's read transaction of the file; anything else ends it.

@@ -336,8 +336,7 @@ void TableTransaction::commit()
     if (done_)
         return;
     try {
-        for (const QString &sql : std::as_const(deferred_))
-            file_->exec(sql);
+        file_->buildIndexes(deferred_);
         file_->releaseSavepoint(name_, walk_);
     } catch (...) {
         // A commit that failed leaves nothing open: its own error is the one
