@@ -27,19 +27,22 @@ public:
 
     QSize sizeHint() const override
     {
-        QString key = font().key() + u'\n' + QString::number(quintptr(style())) + u'\n' +
-                      QString::number(sortIndicatorSection());
+        // The font is compared as it is: its text key costs more than the
+        // rest of the check, on every keystroke that moves a grid.
+        QString key = QString::number(quintptr(style())) + u'\n' + QString::number(sortIndicatorSection());
         for (int c = 0; model() && c < count(); ++c)
             key += (isSectionHidden(c) ? u'\v' : u'\n') + model()->headerData(c, orientation()).toString();
-        if (key != key_ || !hint_.isValid()) {
+        if (key != key_ || font() != font_ || !hint_.isValid()) {
             hint_ = QHeaderView::sizeHint();
             key_ = key;
+            font_ = font();
         }
         return hint_;
     }
 
 private:
     mutable QString key_;
+    mutable QFont font_;
     mutable QSize hint_;
 };
 

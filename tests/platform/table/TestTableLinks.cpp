@@ -3,8 +3,10 @@
 
 #include "TableFixture.h"
 #include "platform/table/DataSource.h"
+#include "platform/table/DbGrid.h"
 #include "platform/table/GridModel.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
@@ -437,6 +439,25 @@ private slots:
         QCOMPARE(second->fieldView("LogRxRst").label, "RX ");
         QVERIFY(!second->fieldView("LogCall").visible);
         QVERIFY(main->fieldView("LogCall").visible);
+    }
+
+    // The column header keeps its measure only while its font stays the same.
+    void gridHeaderFollowsItsFont()
+    {
+        auto log = openTable("Tarnel");
+        showColumns(*log, mainGridColumns);
+        Db::DataSource source;
+        source.setDataSet(log.get());
+        Db::DbGrid grid;
+        grid.setDataSource(&source);
+        QHeaderView *header = grid.horizontalHeader();
+        const QSize before = header->sizeHint();
+        QFont larger = header->font();
+        larger.setPointSize(larger.pointSize() * 3);
+        header->setFont(larger);
+        QVERIFY(header->sizeHint().height() > before.height());
+        header->setFont(QFont());
+        QCOMPARE(header->sizeHint(), before);
     }
 
     void gridFollowsTheCursor()
