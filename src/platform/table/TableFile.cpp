@@ -976,7 +976,9 @@ void TableFile::buildIndexes(const QStringList &statements)
 {
     if (statements.isEmpty())
         return;
-    exec(QStringLiteral("PRAGMA threads=%1").arg(sortThreads));
+    // Only a help: where SQLite cannot start threads it sorts on this one.
+    sqlite3_exec(db_, QStringLiteral("PRAGMA threads=%1").arg(sortThreads).toUtf8().constData(), nullptr, nullptr,
+                 nullptr);
     struct OneThread {
         sqlite3 *db;
         ~OneThread() { sqlite3_exec(db, "PRAGMA threads=0", nullptr, nullptr, nullptr); }
