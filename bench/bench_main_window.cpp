@@ -3,7 +3,8 @@
 // callsign field up to the idle event loop (contest off, on, and on with the
 // contest window shown, also with its painting), and one save with its award marks; then the first
 // keystroke after each walk that changes the log. Prints medians and 99th
-// percentiles.
+// percentiles, and beside them what Qt's own table view takes for the rows
+// of the whole log.
 
 #include "AdifGenerator.h"
 #include "LogGenerator.h"
@@ -20,10 +21,13 @@
 #include "platform/table/Database.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -106,6 +110,67 @@ void firstKeystrokeAfter(const Ui::ScriptedDialogs &quiet, const std::string &wa
                   "one run, until idle");
 }
 
+// Qt's own table view, shown, on a model of `rows` plain rows: the time to
+// show them all again and stand on the last, as the contest window's grid does
+// when a save clears the callsign, and to take all but one off again, as the
+// next keystroke does. The view keeps one header section per row, so this is
+// the floor of those two steps in a grid of the whole log. Median of 5, in ms,
+// painting apart as for the steps it stands beside.
+std::pair<double, double> tableViewFloor(int rows)
+{
+    class Rows final : public QAbstractTableModel {
+    public:
+        int count = 1;
+        int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : count; }
+        int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 10; }
+        QVariant data(const QModelIndex &index, int role) const override
+        {
+            return role == Qt::DisplayRole ? QVariant(index.row()) : QVariant();
+        }
+        void resize(int to)
+        {
+            if (to < count) {
+                beginRemoveRows({}, to, count - 1);
+                count = to;
+                endRemoveRows();
+            } else {
+                beginInsertRows({}, count, to - 1);
+                count = to;
+                endInsertRows();
+            }
+        }
+    } model;
+    QTableView view; // set up as the program's grids are
+    view.verticalHeader()->setVisible(false);
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.show();
+    Bench::untilIdle();
+    std::vector<double> shown, taken;
+    const auto standOn = [&](int row) {
+        view.setCurrentIndex(model.index(row, 0));
+        view.scrollTo(model.index(row, 0));
+        Bench::untilIdle();
+    };
+    const auto unpainted = [](const std::function<void()> &step) {
+        const qint64 paintedBefore = paintClock().nanos;
+        const double ms = Bench::millis(step);
+        return ms - double(paintClock().nanos - paintedBefore) / 1e6;
+    };
+    for (int run = 0; run < 5; ++run) {
+        shown.push_back(unpainted([&] {
+            model.resize(rows);
+            standOn(rows - 1);
+        }));
+        taken.push_back(unpainted([&] {
+            model.resize(1);
+            standOn(0);
+        }));
+    }
+    return {Bench::median(shown), Bench::median(taken)};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -178,6 +243,9 @@ int main(int argc, char **argv)
     }
     keystrokes("keystroke, contest window shown");
     report("save, contest window shown, back to back", saveContacts(300), saveMedianGoal, saveP99Goal);
+    const auto [shownAgain, takenOff] = tableViewFloor(DM->Table1.recordCount());
+    std::printf("%-56s %.3f ms shown again, %.3f ms taken off (no goal: Qt's own)\n",
+                "a bare table view of the whole log, its rows", shownAgain, takenOff);
     const std::vector<double> painted = keystrokes("keystroke, contest window shown, painted", true);
     std::printf("%-56s median %.3f ms, p99 %.3f ms (no goal: mostly Qt's drawing)\n",
                 "keystroke, contest window shown, painted", Bench::median(painted) / 1000.0,
