@@ -69,8 +69,8 @@ int pagesPerSave()
 }
 
 // A fixed piece of work, timed after the saves' idle second and back to back:
-// 8 MB of memory read and written a cache line at a time, about as much as a
-// save's tables and windows take together.
+// 8 MB of memory read and written a cache line at a time. Its own cost never
+// changes, so what the pause adds to it is the machine's.
 struct WakeUp {
     double idleMedian = 0, idleP99 = 0, backToBack = 0;
     // The time the pause adds to the same work: a stall, not a multiple.
