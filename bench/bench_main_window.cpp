@@ -90,7 +90,8 @@ std::vector<double> typeCalls(int calls, bool painted = false)
 // The first keystroke after a walk that changed the log, before the
 // program's timers for its idle moment have run, timed until the event loop
 // is idle (painting apart, as for every keystroke).
-void firstKeystrokeAfter(const Ui::ScriptedDialogs &quiet, const std::string &walk, const std::function<void()> &run)
+void firstKeystrokeAfter(const Ui::ScriptedDialogs &quiet, const std::string &walk, const std::string &contest,
+                         const std::function<void()> &run)
 {
     run();
     Bench::untilIdle(); // what the walk posted runs before the next key can
@@ -106,7 +107,7 @@ void firstKeystrokeAfter(const Ui::ScriptedDialogs &quiet, const std::string &wa
     Form3->MaskEditCall->setText(QStringLiteral("U"));
     Bench::untilIdle();
     const qint64 painted = paintClock().nanos - paintedBefore;
-    Bench::figure("first keystroke after " + walk + ", contest on", double(t.nsecsElapsed() - painted) / 1e6, "ms", 2,
+    Bench::figure("first keystroke after " + walk + ", " + contest, double(t.nsecsElapsed() - painted) / 1e6, "ms", 2,
                   "one run, until idle");
 }
 
@@ -250,25 +251,38 @@ int main(int argc, char **argv)
     std::printf("%-56s median %.3f ms, p99 %.3f ms (no goal: mostly Qt's drawing)\n",
                 "keystroke, contest window shown, painted", Bench::median(painted) / 1000.0,
                 Bench::percentile99(painted) / 1000.0);
-    firstKeystrokeAfter(quiet, "a merge", [] { Form3->LogAddLog2->click(); });
-    firstKeystrokeAfter(quiet, "an import", [&] {
-        quiet.answers.push_back(Ui::Answer::No);
-        quiet.fileNames.push_back(dir.filePath(QStringLiteral("walk.adi")));
-        Form3->LogImportAdifClick();
-    });
-    firstKeystrokeAfter(quiet, "Refresh", [] { Form3->Refresh1Click(); });
-    // Clear under a filter: one band and mode of the log.
-    Filter->FormActivate();
-    Filter->CheckBoxB->setChecked(true);
-    Filter->ComboBoxB->setCurrentText(QStringLiteral("14"));
-    Filter->CheckBoxM->setChecked(true);
-    Filter->ComboBoxM->setCurrentText(QStringLiteral("CW"));
-    Filter->ButtonOClick();
-    firstKeystrokeAfter(quiet, "Clear", [&] {
-        quiet.answers.push_back(Ui::Answer::Yes);
-        Form3->LogClearClick();
-    });
-    Filter->ButtonCClick();
+    // Each walk, then the first keystroke: with the contest window shown,
+    // whose grid goes from the whole log to a few rows on that key (see the
+    // table view's line), and with the contest on and the window closed.
+    const auto walks = [&](const std::string &contest) {
+        firstKeystrokeAfter(quiet, "a merge", contest, [] { Form3->LogAddLog2->click(); });
+        firstKeystrokeAfter(quiet, "an import", contest, [&] {
+            quiet.answers.push_back(Ui::Answer::No);
+            quiet.fileNames.push_back(dir.filePath(QStringLiteral("walk.adi")));
+            Form3->LogImportAdifClick();
+        });
+        firstKeystrokeAfter(quiet, "Refresh", contest, [] { Form3->Refresh1Click(); });
+        // Clear under a filter: one band and mode of the log.
+        Filter->FormActivate();
+        Filter->CheckBoxB->setChecked(true);
+        Filter->ComboBoxB->setCurrentText(QStringLiteral("14"));
+        Filter->CheckBoxM->setChecked(true);
+        Filter->ComboBoxM->setCurrentText(QStringLiteral("CW"));
+        Filter->ButtonOClick();
+        firstKeystrokeAfter(quiet, "Clear", contest, [&] {
+            quiet.answers.push_back(Ui::Answer::Yes);
+            Form3->LogClearClick();
+        });
+        Filter->ButtonCClick();
+    };
+    walks("contest window shown");
+    Cont->close();
+    Bench::untilIdle();
+    if (Cont->isVisible()) {
+        std::fprintf(stderr, "the contest window stays shown\n");
+        return 1;
+    }
+    walks("contest on");
     const bool walksFailed = !quiet.errors().isEmpty();
     if (walksFailed)
         std::fprintf(stderr, "a walk failed: %s\n", qPrintable(quiet.errors().join(u'\n')));
