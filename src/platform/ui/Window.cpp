@@ -77,6 +77,10 @@ Window::Window(const QString &objectName, const QString &caption, QWidget *paren
 {
     setObjectName(objectName);
     setWindowTitle(caption);
+    // No window here has docks or tool bars to animate; animated, every
+    // relayout of the window (a label's new text can ask for one) builds
+    // geometry animations for its menu bar and central widget.
+    setAnimated(false);
     installMenuShortcutsFirst();
 }
 
