@@ -42,14 +42,9 @@ inline std::optional<std::vector<double>> saveContacts(int count, int idleMs, Pa
     for (int i = 0; i < count; ++i) {
         Form3->MaskEditCall->setText(callOf(i * 53 % logSize));
         pause(idleMs);
-        QElapsedTimer t;
-        t.start();
-        const qint64 paintedBefore = paintClock.nanos;
-        Form3->ButtonSaveClick();
-        untilIdle();
-        const qint64 painted = paintClock.nanos - paintedBefore;
-        times.push_back(double(t.nsecsElapsed() - painted) / 1000.0);
-        painting.push_back(double(painted) / 1000.0);
+        const auto save = paintClock.time([] { Form3->ButtonSaveClick(); });
+        times.push_back(save.unpainted());
+        painting.push_back(save.paintedMicros);
         if (DM->Table1.recordCount() != before + i + 1) {
             std::fprintf(stderr, "save %d of %d was refused\n", i + 1, count);
             return std::nullopt;

@@ -160,6 +160,23 @@ protected:
         return true;
     }
 
+public:
+    // One step up to the idle event loop: its whole time and the part of it
+    // spent painting, in microseconds.
+    struct Step {
+        double micros, paintedMicros;
+        double unpainted() const { return micros - paintedMicros; }
+    };
+    Step time(const std::function<void()> &step)
+    {
+        const qint64 paintedBefore = nanos;
+        QElapsedTimer t;
+        t.start();
+        step();
+        untilIdle();
+        return {double(t.nsecsElapsed()) / 1000.0, double(nanos - paintedBefore) / 1000.0};
+    }
+
 private:
     int depth_ = 0;
 };

@@ -75,13 +75,8 @@ std::vector<double> typeCalls(int calls, bool painted = false)
         Form3->MaskEditCall->clear();
         Bench::untilIdle(); // the operator's pause before the next callsign
         for (int k = 1; k <= call.size(); ++k) {
-            const qint64 paintedBefore = paintClock().nanos;
-            QElapsedTimer t;
-            t.start();
-            Form3->MaskEditCall->setText(call.left(k));
-            Bench::untilIdle();
-            const qint64 paint = painted ? 0 : paintClock().nanos - paintedBefore;
-            times.push_back(double(t.nsecsElapsed() - paint) / 1000.0);
+            const auto step = paintClock().time([&] { Form3->MaskEditCall->setText(call.left(k)); });
+            times.push_back(painted ? step.micros : step.unpainted());
         }
     }
     return times;
@@ -101,13 +96,8 @@ void firstKeystrokeAfter(const Ui::ScriptedDialogs &quiet, const std::string &wa
     }
     Form3->MaskEditCall->clear();
     Bench::untilIdle();
-    const qint64 paintedBefore = paintClock().nanos;
-    QElapsedTimer t;
-    t.start();
-    Form3->MaskEditCall->setText(QStringLiteral("U"));
-    Bench::untilIdle();
-    const qint64 painted = paintClock().nanos - paintedBefore;
-    Bench::figure("first keystroke after " + walk + ", " + contest, double(t.nsecsElapsed() - painted) / 1e6, "ms", 2,
+    const auto key = paintClock().time([] { Form3->MaskEditCall->setText(QStringLiteral("U")); });
+    Bench::figure("first keystroke after " + walk + ", " + contest, key.unpainted() / 1000.0, "ms", 2,
                   "one run, until idle");
 }
 
@@ -149,27 +139,20 @@ std::pair<double, double> tableViewFloor(int rows)
     view.show();
     Bench::untilIdle();
     std::vector<double> shown, taken;
-    const auto standOn = [&](int row) {
-        view.setCurrentIndex(model.index(row, 0));
-        view.scrollTo(model.index(row, 0));
-        Bench::untilIdle();
-    };
-    const auto unpainted = [](const std::function<void()> &step) {
-        const qint64 paintedBefore = paintClock().nanos;
-        const double ms = Bench::millis(step);
-        return ms - double(paintClock().nanos - paintedBefore) / 1e6;
+    const auto resizeTo = [&](int count) {
+        return paintClock()
+                   .time([&] {
+                       model.resize(count);
+                       view.setCurrentIndex(model.index(count - 1, 0));
+                       view.scrollTo(model.index(count - 1, 0));
+                   })
+                   .unpainted();
     };
     for (int run = 0; run < 5; ++run) {
-        shown.push_back(unpainted([&] {
-            model.resize(rows);
-            standOn(rows - 1);
-        }));
-        taken.push_back(unpainted([&] {
-            model.resize(1);
-            standOn(0);
-        }));
+        shown.push_back(resizeTo(rows));
+        taken.push_back(resizeTo(1));
     }
-    return {Bench::median(shown), Bench::median(taken)};
+    return {Bench::median(shown) / 1000.0, Bench::median(taken) / 1000.0};
 }
 
 } // namespace

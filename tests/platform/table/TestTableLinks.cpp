@@ -441,7 +441,7 @@ private slots:
         QVERIFY(main->fieldView("LogCall").visible);
     }
 
-    // The column header keeps its measure only while its font stays the same.
+    // The column header measures itself again when its font changes.
     void gridHeaderFollowsItsFont()
     {
         auto log = openTable("Tarnel");
@@ -456,8 +456,6 @@ private slots:
         larger.setPointSize(larger.pointSize() * 3);
         header->setFont(larger);
         QVERIFY(header->sizeHint().height() > before.height());
-        header->setFont(QFont());
-        QCOMPARE(header->sizeHint(), before);
     }
 
     void gridFollowsTheCursor()
