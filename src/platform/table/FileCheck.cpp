@@ -20,13 +20,52 @@ TableError damaged(const QString &path, const QString &finding)
 
 } // namespace
 
-std::optional<TableError> checkFile(const QString &path, const std::atomic<bool> *stop)
+void CheckStop::stop()
+{
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+    if (db_)
+        sqlite3_interrupt(db_);
+}
+
+bool CheckStop::stopped() const
+{
+    const std::lock_guard lock(mutex_);
+    return stopped_;
+}
+
+bool CheckStop::attach(sqlite3 *db)
+{
+    const std::lock_guard lock(mutex_);
+    db_ = stopped_ ? nullptr : db;
+    return db_ != nullptr;
+}
+
+void CheckStop::detach()
+{
+    const std::lock_guard lock(mutex_);
+    db_ = nullptr;
+}
+
+std::optional<TableError> checkFile(const QString &path, CheckStop *stop)
 {
     sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_stmt *running = nullptr;
+    // The stop lets go of the connection before it is closed.
     struct Closer {
         sqlite3 *&db;
-        ~Closer() { sqlite3_close(db); }
-    } closer{db};
+        sqlite3_stmt *&statement, *&running;
+        CheckStop *stop;
+        ~Closer()
+        {
+            if (stop)
+                stop->detach();
+            sqlite3_finalize(statement);
+            sqlite3_finalize(running);
+            sqlite3_close(db);
+        }
+    } closer{db, statement, running, stop};
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK ||
         !hardenConnection(db))
@@ -36,19 +75,21 @@ std::optional<TableError> checkFile(const QString &path, const std::atomic<bool>
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
-    if (stop)
-        sqlite3_progress_handler(
-            db, 1000, [](void *flag) { return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0; },
-            const_cast<std::atomic<bool> *>(stop));
-    sqlite3_stmt *statement = nullptr;
     int rc = sqlite3_prepare_v2(db, checkSql, -1, &statement, nullptr);
+    // An interrupt lasts only while a statement of the connection runs: one
+    // that reads nothing is kept running, so a stop that comes before the
+    // check's own step still ends it.
+    if (stop && (sqlite3_prepare_v2(db, "SELECT 1", -1, &running, nullptr) != SQLITE_OK ||
+                 sqlite3_step(running) != SQLITE_ROW || !stop->attach(db)))
+        return std::nullopt;
     QString finding;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW)
             finding = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
     }
-    sqlite3_finalize(statement);
+    if (stop && stop->stopped())
+        return std::nullopt; // cut short: what it found so far says nothing
     if (rc == SQLITE_ROW)
         return finding == QLatin1String("ok") ? std::nullopt : std::optional(damaged(path, finding));
     // A page the library cannot even read is damage too; anything else (the
@@ -69,7 +110,7 @@ FileCheck::~FileCheck()
 void FileCheck::stop()
 {
     if (stop_)
-        stop_->store(true);
+        stop_->stop();
     if (thread_.joinable())
         thread_.join();
     stop_.reset();
@@ -78,12 +119,12 @@ void FileCheck::stop()
 void FileCheck::start(const QString &path)
 {
     stop();
-    stop_ = std::make_shared<std::atomic<bool>>(false);
+    stop_ = std::make_shared<CheckStop>();
     const quint64 generation = ++generation_;
     QObject *context = context_.get(); // outlives the thread: the destructor joins it
     thread_ = std::thread([this, path, stopped = stop_, context, generation] {
         std::optional<TableError> error = checkFile(path, stopped.get());
-        if (!error || stopped->load())
+        if (!error || stopped->stopped())
             return;
         // Delivered on the window's thread, dropped with the check's owner,
         // and passed over when a later check has begun meanwhile.

@@ -434,17 +434,21 @@ private slots:
     }
 
     // The whole file read for damage on a connection of its own: a damaged
-    // page is reported by the file's name, nothing in the file changes.
+    // page is reported by the file's name, nothing in the file changes. A
+    // stopped check reports nothing.
     void fileCheckFindsDamage_data()
     {
         QTest::addColumn<int>("damagedPage"); // 0: none
+        QTest::addColumn<bool>("stopped");
         QTest::addColumn<bool>("reported");
-        QTest::newRow("sound") << 0 << false;
-        QTest::newRow("a page of contacts overwritten") << 6 << true;
+        QTest::newRow("sound") << 0 << false << false;
+        QTest::newRow("a page of contacts overwritten") << 6 << false << true;
+        QTest::newRow("damaged, the check stopped") << 6 << true << false;
     }
     void fileCheckFindsDamage()
     {
         QFETCH(int, damagedPage);
+        QFETCH(bool, stopped);
         QFETCH(bool, reported);
         temp->db.createTable(logSchema());
         {
@@ -460,7 +464,10 @@ private slots:
         if (damagedPage > 0)
             bytes.replace((damagedPage - 1) * 4096, 4096, QByteArray(4096, '\x55'));
         QVERIFY(writeFile(path, bytes));
-        const std::optional<Db::TableError> error = Db::checkFile(path);
+        Db::CheckStop stop;
+        if (stopped)
+            stop.stop();
+        const std::optional<Db::TableError> error = Db::checkFile(path, &stop);
         QCOMPARE(bool(error), reported);
         if (error)
             QVERIFY2(error->message().startsWith(path + " is damaged: "), qPrintable(error->message()));
