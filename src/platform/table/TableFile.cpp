@@ -143,8 +143,11 @@ char affinityOf(const QString &declared)
 // takes only the pages it touches. The pages are given back when the walk
 // ends, so an idle file costs no more.
 constexpr int walkCacheKiB = 196608;
-// ... and a walk whose indexes wait for its end needs only this much.
-constexpr int deferredWalkCacheKiB = 32768;
+// ... and a walk whose indexes wait for its end needs only this much: it
+// appends, so a page it wrote is never wanted again, and a larger cache only
+// holds written pages until the commit (a 100,000-contact import held 32 MB;
+// a million-contact import ran no faster with them).
+constexpr int deferredWalkCacheKiB = 8192;
 // The most of a file a walk maps into memory; mapped pages are the file's
 // own, which the system can drop at any time, not memory of the program.
 constexpr qint64 walkMapBytes = qint64(2047) << 20;
