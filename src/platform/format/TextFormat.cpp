@@ -141,12 +141,46 @@ QString numberText(double value)
     return text;
 }
 
+namespace {
+
+// A sign, digits with a point or comma among or before them, and an
+// exponent: read by hand, as the entry reads the station's position on every
+// key typed.
+bool numberShape(QStringView text)
+{
+    qsizetype i = 0;
+    const auto sign = [&] {
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+    };
+    const auto digitRun = [&] {
+        const qsizetype from = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    sign();
+    const qsizetype whole = digitRun();
+    qsizetype fraction = 0;
+    if (i < text.size() && (text[i] == u'.' || text[i] == u','))
+        ++i, fraction = digitRun();
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        sign();
+        if (digitRun() == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
+} // namespace
+
 std::optional<double> parseNumber(QStringView text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?$)"));
     QString plain = text.trimmed().toString();
-    if (!pattern.match(plain).hasMatch())
+    if (!numberShape(plain))
         return std::nullopt;
     plain.replace(u',', u'.');
     bool ok = false;

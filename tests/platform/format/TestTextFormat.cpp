@@ -112,6 +112,10 @@ private slots:
         QTest::newRow("blanks") << "  7 " << true << 7.0;
         QTest::newRow("exponent") << "1E20" << true << 1e20;
         QTest::newRow("leading separator") << ",5" << true << 0.5;
+        QTest::newRow("trailing separator") << "-5." << true << -5.0;
+        QTest::newRow("signed exponent") << "2,5e-1" << true << 0.25;
+        QTest::newRow("separator alone") << "+," << false << 0.0;
+        QTest::newRow("exponent without digits") << "1E+" << false << 0.0;
         QTest::newRow("two separators") << "1,234.5" << false << 0.0;
         QTest::newRow("letters") << "abc" << false << 0.0;
         QTest::newRow("empty") << "" << false << 0.0;
