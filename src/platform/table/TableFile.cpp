@@ -143,11 +143,13 @@ char affinityOf(const QString &declared)
 // takes only the pages it touches. The pages are given back when the walk
 // ends, so an idle file costs no more.
 constexpr int walkCacheKiB = 196608;
-// ... and a walk whose indexes wait for its end needs only this much: it
-// appends, so a page it wrote is never wanted again, and a larger cache only
-// holds written pages until the commit (a 100,000-contact import held 32 MB;
-// a million-contact import ran no faster with them).
+// ... and a walk whose indexes wait for its end needs only this much for
+// the rows it appends (a page written is not wanted again: a larger cache
+// only held written pages until the commit, 32 MB in a 100,000-contact
+// import), and this much more for each index it keeps up to date as it goes
+// (a merge keeps eight, and ran 15% slower without this room).
 constexpr int deferredWalkCacheKiB = 8192;
+constexpr int keptIndexCacheKiB = 4096;
 // The most of a file a walk maps into memory; mapped pages are the file's
 // own, which the system can drop at any time, not memory of the program.
 constexpr qint64 walkMapBytes = qint64(2047) << 20;
@@ -945,6 +947,7 @@ void TableFile::dropIndexes(const QStringList &keptFields, QStringList &dropped)
         if (sqlite3_stmt_busy(s))
             return;
     QStringList names, statements;
+    int kept = 0;
     {
         Statement s = prepare(QStringLiteral("SELECT type, name, sql FROM sqlite_master "
                                              "WHERE name GLOB 'sqlite_stat*' OR (type = 'index' AND sql NOT NULL)"));
@@ -957,8 +960,10 @@ void TableFile::dropIndexes(const QStringList &keptFields, QStringList &dropped)
             const IndexDef *index = ownIndex(schema_, sql);
             if (!index || std::any_of(keptFields.begin(), keptFields.end(), [index](const QString &f) {
                     return f.compare(index->fields.front(), Qt::CaseInsensitive) == 0;
-                }))
+                })) {
+                ++kept;
                 continue;
+            }
             names << s.column(1).toString();
             statements << sql;
         }
@@ -972,7 +977,7 @@ void TableFile::dropIndexes(const QStringList &keptFields, QStringList &dropped)
     // would only fill with rows already written (a million-contact import
     // held some 170 MB in it). The walk's end gives the idle size back.
     if (!names.isEmpty())
-        exec(QStringLiteral("PRAGMA cache_size=-%1").arg(deferredWalkCacheKiB));
+        exec(QStringLiteral("PRAGMA cache_size=-%1").arg(deferredWalkCacheKiB + kept * keptIndexCacheKiB));
 }
 
 void TableFile::buildIndexes(const QStringList &statements)
