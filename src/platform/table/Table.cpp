@@ -1167,33 +1167,31 @@ int Table::writeTexts(const QString &fieldName, const std::vector<std::pair<qint
     for (Table *t : std::as_const(file_->cursors))
         if (t->state_ == State::Browse && t->hasRow_)
             standing.append(t);
-    QList<Table *> moved;
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(file_->quotedTable(), quoteName(def.name));
+    // Every value is checked before anything is written; the last value
+    // given for a row is the one that stays.
+    TableFile::ColumnValues values;
+    values.reserve(rows.size());
+    for (const auto &[rowId, text] : rows)
+        values.emplace_back(rowId, storedValue(def, text));
+    const auto byRow = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (!std::is_sorted(values.begin(), values.end(), byRow)) // a walk gives them in the file's order
+        std::stable_sort(values.begin(), values.end(), byRow);
     TableTransaction transaction(*this);
     const quint64 before = file_->changes();
-    quint64 written = 0;
-    for (const auto &[rowId, text] : rows) {
-        const QVariant stored = storedValue(def, text);
-        {
-            Statement s = file_->prepare(sql);
-            s.bind({stored, rowId});
-            s.step();
-        }
-        if (file_->lastChanges() == 0)
+    const quint64 written = file_->writeColumn(def.name, values);
+    QList<Table *> moved;
+    for (Table *t : std::as_const(standing)) {
+        const auto after = std::upper_bound(values.begin(), values.end(), t->rowId_,
+                                            [](qint64 r, const auto &v) { return r < v.first; });
+        if (after == values.begin() || std::prev(after)->first != t->rowId_)
             continue;
-        ++written;
-        for (Table *t : std::as_const(standing)) {
-            if (t->rowId_ != rowId)
-                continue;
-            switch (comesBack(file_->affinity(c), stored)) {
-            case ComesBack::Same: t->values_[c] = stored; break;
-            case ComesBack::AsInt64: t->values_[c] = QVariant(qint64(stored.toLongLong())); break;
-            case ComesBack::Unknown: t->loaded_[c] = false; break; // read again when asked for
-            }
-            if (!moved.contains(t))
-                moved.append(t);
+        const QVariant &stored = std::prev(after)->second;
+        switch (comesBack(file_->affinity(c), stored)) {
+        case ComesBack::Same: t->values_[c] = stored; break;
+        case ComesBack::AsInt64: t->values_[c] = QVariant(qint64(stored.toLongLong())); break;
+        case ComesBack::Unknown: t->loaded_[c] = false; break; // read again when asked for
         }
+        moved.append(t);
     }
     file_->rowsChanged(before, 0, written, c);
     transaction.commit();

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -43,35 +44,48 @@ Statement::~Statement()
     }
 }
 
+namespace {
+
+// A value as SQLite takes it, bound or returned: whole numbers, reals, bytes,
+// and anything else as its text (nothing as an empty text).
+template <typename Whole, typename Real, typename Bytes, typename Text>
+int passValue(const QVariant &v, Whole whole, Real real, Bytes bytes, Text text)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return whole(sqlite3_int64(v.toLongLong()));
+    case QMetaType::Double:
+        return real(v.toDouble());
+    case QMetaType::QByteArray:
+        return bytes(v.toByteArray());
+    default:
+        return text(v.toString().toUtf8());
+    }
+}
+
+} // namespace
+
 void Statement::bind(const QVariantList &values)
 {
     texts_.reserve(texts_.size() + values.size());
     for (const QVariant &v : values) {
         const int i = ++bound_;
-        int rc;
-        switch (v.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(stmt_, i, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(stmt_, i, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = v.toByteArray();
-            rc = sqlite3_bind_blob64(stmt_, i, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            // The statement is reset (and its bindings cleared) before texts_ goes.
-            texts_.append(v.toString().toUtf8());
-            const QByteArray &utf8 = texts_.constLast();
-            rc = sqlite3_bind_text64(stmt_, i, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
-                                     SQLITE_UTF8);
-        }
-        }
+        const int rc = passValue(
+            v, [&](sqlite3_int64 n) { return sqlite3_bind_int64(stmt_, i, n); },
+            [&](double d) { return sqlite3_bind_double(stmt_, i, d); },
+            [&](const QByteArray &b) {
+                return sqlite3_bind_blob64(stmt_, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            },
+            [&](QByteArray utf8) {
+                // The statement is reset (and its bindings cleared) before texts_ goes.
+                texts_.append(std::move(utf8));
+                const QByteArray &kept = texts_.constLast();
+                return sqlite3_bind_text64(stmt_, i, kept.constData(), sqlite3_uint64(kept.size()), SQLITE_STATIC,
+                                           SQLITE_UTF8);
+            });
         if (rc != SQLITE_OK)
             file_->fail(QStringLiteral("Cannot bind a value"), rc);
     }
@@ -282,7 +296,11 @@ TableFile::TableFile(const QString &path, bool syncEachCommit) : path_(path), sy
                                        &TableFile::tickFunction, nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_create_function_v2(db_, "blank_controls", 2,
                                        SQLITE_UTF8 | SQLITE_DIRECTONLY | SQLITE_DETERMINISTIC, nullptr,
-                                       &TableFile::blankControlsFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
+                                       &TableFile::blankControlsFunction, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(db_, "written_row", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                                       &TableFile::writtenRowFunction, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(db_, "written_value", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                                       &TableFile::writtenValueFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(QStringLiteral("Cannot prepare a query"), sqlite3_extended_errcode(db_));
         for (auto [sql, stmt] : {std::pair{"PRAGMA data_version", &dataVersion_}, std::pair{"BEGIN", &beginRead_},
                                  std::pair{"COMMIT", &endRead_}})
@@ -470,6 +488,59 @@ int TableFile::rowCount()
 quint64 TableFile::lastChanges() const
 {
     return quint64(sqlite3_changes64(db_));
+}
+
+// One statement for all the rows: on a walk over a whole log, a statement
+// for each row cost twice the time. The rows are found by their numbers, so
+// only the span between the first and the last is read.
+quint64 TableFile::writeColumn(const QString &column, const ColumnValues &values)
+{
+    if (values.empty())
+        return 0;
+    const QScopedValueRollback<const ColumnValues *> writing(writing_, &values);
+    Statement s = prepare(QStringLiteral("UPDATE %1 SET %2 = written_value(rowid) "
+                                         "WHERE rowid BETWEEN ? AND ? AND written_row(rowid)")
+                              .arg(quotedTable(), quoteName(column)));
+    s.bind({values.front().first, values.back().first});
+    s.step();
+    return lastChanges();
+}
+
+const QVariant *TableFile::writtenValue(sqlite3_context *context, sqlite3_value *row)
+{
+    const ColumnValues *values = static_cast<const TableFile *>(sqlite3_user_data(context))->writing_;
+    if (!values)
+        return nullptr;
+    // The last value given for a row is the one written.
+    const qint64 id = sqlite3_value_int64(row);
+    const auto after =
+        std::upper_bound(values->begin(), values->end(), id, [](qint64 r, const auto &v) { return r < v.first; });
+    return after != values->begin() && std::prev(after)->first == id ? &std::prev(after)->second : nullptr;
+}
+
+void TableFile::writtenRowFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(context, writtenValue(context, argv[0]) ? 1 : 0);
+}
+
+void TableFile::writtenValueFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const QVariant *value = writtenValue(context, argv[0]);
+    if (!value) {
+        sqlite3_result_null(context);
+        return;
+    }
+    passValue(
+        *value, [&](sqlite3_int64 n) { return sqlite3_result_int64(context, n), SQLITE_OK; },
+        [&](double d) { return sqlite3_result_double(context, d), SQLITE_OK; },
+        [&](const QByteArray &b) {
+            return sqlite3_result_blob64(context, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT), SQLITE_OK;
+        },
+        [&](const QByteArray &utf8) {
+            return sqlite3_result_text64(context, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8),
+                   SQLITE_OK;
+        });
 }
 
 bool TableFile::inTransaction() const

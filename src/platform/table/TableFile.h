@@ -80,6 +80,11 @@ public:
     qint64 lastInsertRowId() const;
     quint64 changes() const;
     quint64 lastChanges() const; // rows the last INSERT, UPDATE or DELETE changed
+    // Row values for one column, sorted by row, as writeColumn takes them.
+    using ColumnValues = std::vector<std::pair<qint64, QVariant>>;
+    // Writes each row's value into `column` in one statement; rows that no
+    // longer exist are passed over. Returns the rows written.
+    quint64 writeColumn(const QString &column, const ColumnValues &values);
 
     // Another table file opened on this connection under `alias`, so one
     // statement can copy its rows; only outside any transaction of this file.
@@ -191,6 +196,11 @@ private:
     // stored text may not hold blanked (a non-zero `lines` keeps a memo's
     // lines and tabs); any other value as it is.
     static void blankControlsFunction(sqlite3_context *context, int argc, sqlite3_value **argv);
+    // written_row(rowid), written_value(rowid): whether writeColumn has a
+    // value for the row, and the value.
+    static const QVariant *writtenValue(sqlite3_context *context, sqlite3_value *row);
+    static void writtenRowFunction(sqlite3_context *context, int argc, sqlite3_value **argv);
+    static void writtenValueFunction(sqlite3_context *context, int argc, sqlite3_value **argv);
     static int walCommitted(void *self, sqlite3 *db, const char *schema, int pages);
     struct Tally {
         int field = 0;
@@ -236,6 +246,7 @@ private:
     quint64 countStamp_ = ~0ULL;
     std::function<void()> tick_;
     std::exception_ptr tickError_;
+    const ColumnValues *writing_ = nullptr; // writeColumn's, while it runs
     std::vector<Tally> tallies_;
     std::unique_ptr<QTimer> idleCheckpoint_;
 };
