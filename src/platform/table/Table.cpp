@@ -1181,11 +1181,10 @@ int Table::writeTexts(const QString &fieldName, const std::vector<std::pair<qint
     const quint64 written = file_->writeColumn(def.name, values);
     QList<Table *> moved;
     for (Table *t : std::as_const(standing)) {
-        const auto after = std::upper_bound(values.begin(), values.end(), t->rowId_,
-                                            [](qint64 r, const auto &v) { return r < v.first; });
-        if (after == values.begin() || std::prev(after)->first != t->rowId_)
+        const QVariant *value = TableFile::valueOf(values, t->rowId_);
+        if (!value)
             continue;
-        const QVariant &stored = std::prev(after)->second;
+        const QVariant &stored = *value;
         switch (comesBack(file_->affinity(c), stored)) {
         case ComesBack::Same: t->values_[c] = stored; break;
         case ComesBack::AsInt64: t->values_[c] = QVariant(qint64(stored.toLongLong())); break;

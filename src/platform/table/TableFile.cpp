@@ -506,16 +506,17 @@ quint64 TableFile::writeColumn(const QString &column, const ColumnValues &values
     return lastChanges();
 }
 
+const QVariant *TableFile::valueOf(const ColumnValues &values, qint64 row)
+{
+    const auto after =
+        std::upper_bound(values.begin(), values.end(), row, [](qint64 r, const auto &v) { return r < v.first; });
+    return after != values.begin() && std::prev(after)->first == row ? &std::prev(after)->second : nullptr;
+}
+
 const QVariant *TableFile::writtenValue(sqlite3_context *context, sqlite3_value *row)
 {
     const ColumnValues *values = static_cast<const TableFile *>(sqlite3_user_data(context))->writing_;
-    if (!values)
-        return nullptr;
-    // The last value given for a row is the one written.
-    const qint64 id = sqlite3_value_int64(row);
-    const auto after =
-        std::upper_bound(values->begin(), values->end(), id, [](qint64 r, const auto &v) { return r < v.first; });
-    return after != values->begin() && std::prev(after)->first == id ? &std::prev(after)->second : nullptr;
+    return values ? valueOf(*values, sqlite3_value_int64(row)) : nullptr;
 }
 
 void TableFile::writtenRowFunction(sqlite3_context *context, int, sqlite3_value **argv)

@@ -85,6 +85,8 @@ public:
     // Writes each row's value into `column` in one statement; rows that no
     // longer exist are passed over. Returns the rows written.
     quint64 writeColumn(const QString &column, const ColumnValues &values);
+    // The value `values` gives `row` (the last one given), or nothing.
+    static const QVariant *valueOf(const ColumnValues &values, qint64 row);
 
     // Another table file opened on this connection under `alias`, so one
     // statement can copy its rows; only outside any transaction of this file.

@@ -600,6 +600,8 @@ private slots:
         QTest::newRow("write names") << "write" << 2
                                      << QStringList{"A1|" + repeated("x", 20) + "|", "M1|r2|", "Z1|new|"};
         QTest::newRow("write an invalid date") << "write date" << -1 << before;
+        QTest::newRow("write out of order, a row twice: the last value stays")
+            << "write twice" << 2 << QStringList{"A1|a|", "M1|r2|", "Z1|new|"};
         QTest::newRow("copy in one statement") << "copy" << 3 << before + copied;
         QTest::newRow("copy inside a walk") << "copy nested" << 3 << before + copied;
         QTest::newRow("copy into narrower fields")
@@ -634,7 +636,10 @@ private slots:
             const QString field = mode == "write date" ? "LogDate" : "LogName";
             const QString good = mode == "write date" ? "01.01.2024" : "new";
             const QString bad = mode == "write date" ? "31.02.2024" : repeated("x", 30);
-            error = errorOf([&] { done = log->writeTexts(field, {{ids[2], good}, {99, "gone"}, {ids[0], bad}}); });
+            using Rows = std::vector<std::pair<qint64, QString>>;
+            const Rows written = mode == "write twice" ? Rows{{ids[2], "first"}, {ids[0], "a"}, {ids[2], good}}
+                                                       : Rows{{ids[2], good}, {99, "gone"}, {ids[0], bad}};
+            error = errorOf([&] { done = log->writeTexts(field, written); });
             QCOMPARE(text(watcher, field), error ? QString() : good);
         } else {
             TempDatabase from;
