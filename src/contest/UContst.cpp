@@ -115,7 +115,6 @@ TCont::TCont() : Ui::Window(QStringLiteral("Cont"), QStringLiteral("Info"))
 
     DBGrid1 = new Db::DbGrid(central);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setDeferred(true); // its cursor follows every key typed in the callsign
     QPalette palette = DBGrid1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));

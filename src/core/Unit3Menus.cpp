@@ -168,7 +168,11 @@ void TForm3::buildPopupMenus()
         menu->setObjectName(QString::fromLatin1(name));
         owner->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(owner, &QWidget::customContextMenuRequested, menu,
-                [menu, owner](const QPoint &at) { menu->popup(owner->mapToGlobal(at)); });
+                [menu, owner](const QPoint &at) {
+                    // A grid tells the point on its rows, below its column titles.
+                    const auto *grid = qobject_cast<QAbstractScrollArea *>(owner);
+                    menu->popup((grid ? grid->viewport() : owner)->mapToGlobal(at));
+                });
         return menu;
     };
     PopupMenu1 = popup("PopupMenu1", GroupBoxInfo);

@@ -173,7 +173,7 @@ TFDX_Cluster::TFDX_Cluster() : Ui::Window(QStringLiteral("FDX_Cluster"), QString
         w->installEventFilter(handOver);
     // Opens showing every column of the grid.
     const QMargins margins = layout->contentsMargins();
-    resize(Ui::allColumnsWidth(StringGrid1) + margins.left() + margins.right(), 520);
+    resize(Ui::allColumnsWidth(StringGrid1, StringGrid1->horizontalHeader(), StringGrid1->verticalHeader()) + margins.left() + margins.right(), 520);
 }
 
 TFDX_Cluster::~TFDX_Cluster() = default;
@@ -316,7 +316,7 @@ void TFDX_Cluster::showWholeColumns()
     const QAbstractItemView *view = StringGrid1;
     for (int c = 0; c < columns; ++c)
         StringGrid1->setColumnWidth(c, std::max(StringGrid1->columnWidth(c), view->sizeHintForColumn(c)));
-    const int missing = Ui::allColumnsWidth(StringGrid1) - StringGrid1->width();
+    const int missing = Ui::allColumnsWidth(StringGrid1, StringGrid1->horizontalHeader(), StringGrid1->verticalHeader()) - StringGrid1->width();
     if (missing > 0)
         growTo(QSize(width() + missing, height()));
 }

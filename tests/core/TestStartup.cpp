@@ -132,7 +132,7 @@ private slots:
         const QFontMetrics metrics = grid->fontMetrics();
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             const QString text = grid->model()->index(0, c).data().toString();
-            QVERIFY2(grid->columnWidth(c) > metrics.horizontalAdvance(text), qPrintable(text));
+            QVERIFY2(grid->horizontalHeader()->sectionSize(c) > metrics.horizontalAdvance(text), qPrintable(text));
         }
     }
 

@@ -53,7 +53,8 @@ bool isControl(const QWidget *w)
 {
     return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
            qobject_cast<const QComboBox *>(w) || qobject_cast<const QLabel *>(w) ||
-           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const Db::DbGrid *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) ||
            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
            qobject_cast<const QProgressBar *>(w) || qobject_cast<const QGroupBox *>(w);
 }
@@ -120,13 +121,16 @@ QStringList faults(QWidget *window)
                          .arg(w->height())
                          .arg(needs.width())
                          .arg(needs.height());
-        const auto *grid = qobject_cast<QTableView *>(w);
-        if (grid && !scrollsSideways(grid)) {
-            if (grid->horizontalHeader()->length() > grid->viewport()->width())
+        const auto *table = qobject_cast<QTableView *>(w);
+        const auto *grid = qobject_cast<Db::DbGrid *>(w);
+        const QHeaderView *columns = table ? table->horizontalHeader() : grid ? grid->horizontalHeader() : nullptr;
+        if (columns && !scrollsSideways(w)) {
+            const int shown = table ? table->viewport()->width() : grid->viewport()->width();
+            if (columns->length() > shown)
                 found << QStringLiteral("%1 shows %2 of its %3 px of columns")
                              .arg(describe(w))
-                             .arg(grid->viewport()->width())
-                             .arg(grid->horizontalHeader()->length());
+                             .arg(shown)
+                             .arg(columns->length());
         }
     }
     return found;

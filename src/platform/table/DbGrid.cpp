@@ -6,30 +6,29 @@
 #include "platform/ui/Guard.h"
 
 #include <QEvent>
-#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace Db {
 
 namespace {
 
-// The column header measures every title again whenever the view lays its
-// rows out, which a save or a moved cursor asks for: the measure is kept
+// The column header measures every title again whenever the grid lays
+// itself out, which a save or a moved cursor asks for: the measure is kept
 // while the titles, their font and style stay the same.
 class GridHeader final : public QHeaderView {
 public:
-    explicit GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
-    {
-        // As the table view's own header.
-        setSectionsClickable(true);
-        setHighlightSections(true);
-    }
+    explicit GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
 
     QSize sizeHint() const override
     {
         // The font is compared as it is: its text key costs more than the
         // rest of the check, on every keystroke that moves a grid.
-        QString key = QString::number(quintptr(style())) + u'\n' + QString::number(sortIndicatorSection());
+        QString key = QString::number(quintptr(style()));
         for (int c = 0; model() && c < count(); ++c)
             key += (isSectionHidden(c) ? u'\v' : u'\n') + model()->headerData(c, orientation()).toString();
         if (key != key_ || font() != font_ || !hint_.isValid()) {
@@ -48,38 +47,60 @@ private:
 
 } // namespace
 
-DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
+DbGrid::DbGrid(QWidget *parent) : QAbstractScrollArea(parent), header_(new GridHeader(this))
 {
-    setHorizontalHeader(new GridHeader(this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    verticalHeader()->setVisible(false);
+    setFocusPolicy(Qt::StrongFocus);
+    rowHeight_ = fontMetrics().height() + 4;
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setSingleStep(20);
+    connect(header_, &QHeaderView::sectionResized, this, [this] {
+        layOut();
+        viewport()->update();
+    });
+    connect(&delegate_, &QAbstractItemDelegate::commitData, this, [this](QWidget *editor) {
+        if (editor == editor_ && edited_.isValid())
+            delegate_.setModelData(editor, model_, edited_);
+    });
+    connect(&delegate_, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *editor) { editorDone(editor); });
 }
 
 void DbGrid::setDataSource(DataSource *source)
 {
     if (model_) {
-        setModel(nullptr);
+        editorDone(editor_);
+        header_->setModel(nullptr);
         delete model_;
         model_ = nullptr;
     }
     source_ = source;
-    if (!source_)
+    if (!source_) {
+        layOut();
+        viewport()->update();
         return;
+    }
     model_ = new GridModel(source_, this);
     model_->setRowBackground(background_);
     model_->setEditableFields(editable_);
     model_->setDeferred(deferred_);
     model_->setFollowing(isVisible());
-    setModel(model_);
+    header_->setModel(model_);
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { editorDone(editor_); });
     connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::applyWidths);
+    // Rows come and go at no cost but the scroll range: nothing is kept per row.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, signal, this, [this] {
+            layOut();
+            viewport()->update();
+        });
+    connect(model_, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
     connect(model_, &GridModel::currentRowChanged, this, &DbGrid::selectRow);
-    Ui::connectGuarded(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                       [this](const QModelIndex &current, const QModelIndex &) { rowPicked(current); });
     applyWidths();
-    selectRow(model_->currentRow());
+}
+
+QModelIndex DbGrid::currentIndex() const
+{
+    return model_ ? model_->index(model_->currentRow(), currentColumn_) : QModelIndex();
 }
 
 void DbGrid::setRowBackground(GridModel::RowBackground background)
@@ -106,9 +127,9 @@ void DbGrid::setScrollsSideways(bool scrolls)
 
 QSize DbGrid::sizeHint() const
 {
-    QSize hint = QTableView::sizeHint();
+    QSize hint = QAbstractScrollArea::sizeHint();
     if (!scrollsSideways_ && model_)
-        hint.setWidth(qMax(hint.width(), Ui::allColumnsWidth(this)));
+        hint.setWidth(qMax(hint.width(), Ui::allColumnsWidth(this, header_)));
     return hint;
 }
 
@@ -117,20 +138,218 @@ void DbGrid::setEditableFields(const QStringList &fields)
     editable_ = fields;
     if (model_)
         model_->setEditableFields(fields);
-    setEditTriggers(fields.isEmpty() ? QAbstractItemView::NoEditTriggers
-                                     : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
+int DbGrid::firstShownRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+int DbGrid::fullRowsShown() const
+{
+    return qMax(1, viewport()->height() / rowHeight_);
+}
+
+int DbGrid::rowAt(int y) const
+{
+    if (!model_ || y < 0)
+        return -1;
+    const qint64 row = qint64(firstShownRow()) + y / rowHeight_;
+    return row < model_->rowCount() ? int(row) : -1;
+}
+
+QRect DbGrid::cellRect(int row, int column) const
+{
+    return QRect(header_->sectionViewportPosition(column), (row - firstShownRow()) * rowHeight_,
+                 header_->sectionSize(column), rowHeight_);
+}
+
+void DbGrid::layOut()
+{
+    const int headerHeight = model_ ? header_->sizeHint().height() : 0;
+    if (viewportMargins().top() != headerHeight)
+        setViewportMargins(0, headerHeight, 0, 0);
+    const QRect shown = viewport()->geometry();
+    header_->setGeometry(shown.left(), shown.top() - headerHeight, shown.width(), headerHeight);
+    header_->setVisible(headerHeight > 0);
+    const int rows = model_ ? model_->rowCount() : 0;
+    QScrollBar *down = verticalScrollBar();
+    down->setRange(0, qMax(0, rows - fullRowsShown()));
+    down->setPageStep(fullRowsShown());
+    QScrollBar *across = horizontalScrollBar();
+    across->setRange(0, qMax(0, header_->length() - shown.width()));
+    across->setPageStep(shown.width());
+    header_->setOffset(across->value());
+}
+
+void DbGrid::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    layOut();
+}
+
+void DbGrid::scrollContentsBy(int, int)
+{
+    header_->setOffset(horizontalScrollBar()->value());
+    viewport()->update();
+}
+
+void DbGrid::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    if (!model_ || model_->rowCount() == 0)
+        return;
+    const QRect area = event->rect();
+    const int first = firstShownRow() + qMax(0, area.top()) / rowHeight_;
+    const int last = qMin(model_->rowCount() - 1, firstShownRow() + area.bottom() / rowHeight_);
+    QStyleOptionViewItem plain;
+    plain.initFrom(this);
+    plain.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    plain.font = font();
+    plain.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    plain.textElideMode = Qt::ElideRight;
+    plain.showDecorationSelected = true; // the whole cell of the current row, as tables show it
+    const QColor lines = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &plain, this)));
+    const int current = model_->currentRow();
+    for (int row = first; row <= last; ++row) {
+        for (int c = 0; c < header_->count(); ++c) {
+            const QRect cell = cellRect(row, c);
+            if (header_->isSectionHidden(c) || !cell.intersects(area))
+                continue;
+            QStyleOptionViewItem option = plain;
+            option.rect = cell.adjusted(0, 0, -1, -1); // the grid lines are the cell's last pixels
+            if (row == current)
+                option.state |= QStyle::State_Selected;
+            if (row == current && c == currentColumn_ && hasFocus())
+                option.state |= QStyle::State_HasFocus;
+            delegate_.paint(&painter, option, model_->index(row, c));
+            painter.setPen(lines);
+            painter.drawLine(cell.topRight(), cell.bottomRight());
+            painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+        }
+    }
+}
+
+void DbGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int rows = model_ ? model_->rowCount() : 0;
+    const int columns = model_ ? model_->columnCount() : 0;
+    if (rows == 0 || columns == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    int row = model_->currentRow() >= 0 ? model_->currentRow() : firstShownRow();
+    int column = currentColumn_;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_PageUp: row -= fullRowsShown(); break;
+    case Qt::Key_PageDown: row += fullRowsShown(); break;
+    case Qt::Key_Left: --column; break;
+    case Qt::Key_Right: ++column; break;
+    case Qt::Key_Home: (control ? row : column) = 0; break;
+    case Qt::Key_End: (control ? row : column) = (control ? rows : columns) - 1; break;
+    case Qt::Key_F2: edit(row, column); return;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    pick(std::clamp(row, 0, rows - 1), std::clamp(column, 0, columns - 1));
+}
+
+void DbGrid::mousePressEvent(QMouseEvent *event)
+{
+    // Any button picks the row, so that a context menu acts on the row under it.
+    const int row = rowAt(event->position().toPoint().y());
+    const int column = header_->logicalIndexAt(event->position().toPoint().x());
+    if (row >= 0 && column >= 0)
+        pick(row, column);
+    else
+        QAbstractScrollArea::mousePressEvent(event);
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const int row = rowAt(event->position().toPoint().y());
+    const int column = header_->logicalIndexAt(event->position().toPoint().x());
+    if (row >= 0 && column >= 0 && event->button() == Qt::LeftButton)
+        edit(row, column);
+}
+
+void DbGrid::pick(int row, int column)
+{
+    currentColumn_ = column;
+    // The column in view, as far as the viewport lets it be.
+    const QRect cell = cellRect(row, column);
+    QScrollBar *across = horizontalScrollBar();
+    if (cell.right() >= viewport()->width())
+        across->setValue(across->value() + cell.right() + 1 - viewport()->width());
+    if (cell.left() < 0)
+        across->setValue(across->value() + cell.left());
+    viewport()->update();
+    if (row != model_->currentRow())
+        Ui::runGuarded([&] { model_->moveCursorTo(row); });
+}
+
+void DbGrid::selectRow(int row)
+{
+    viewport()->update();
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return;
+    QScrollBar *down = verticalScrollBar();
+    if (row < down->value())
+        down->setValue(row);
+    else if (row >= down->value() + fullRowsShown())
+        down->setValue(row - fullRowsShown() + 1);
+}
+
+void DbGrid::edit(int row, int column)
+{
+    if (editor_ || !model_)
+        return;
+    const QModelIndex index = model_->index(row, column);
+    if (!(model_->flags(index) & Qt::ItemIsEditable))
+        return;
+    pick(row, column);
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    option.rect = cellRect(row, column);
+    QWidget *editor = delegate_.createEditor(viewport(), option, index);
+    if (!editor)
+        return;
+    // The delegate ends the edit: Enter or leaving the field keeps it, Escape drops it.
+    editor->installEventFilter(&delegate_);
+    delegate_.setEditorData(editor, index);
+    delegate_.updateEditorGeometry(editor, option, index);
+    edited_ = index;
+    editor_ = editor;
+    editor->show();
+    editor->setFocus();
+}
+
+void DbGrid::editorDone(QWidget *editor)
+{
+    if (!editor || editor != editor_)
+        return;
+    editor_ = nullptr;
+    edited_ = QPersistentModelIndex();
+    editor->removeEventFilter(&delegate_);
+    const bool hadFocus = editor->hasFocus();
+    editor->hide();
+    editor->deleteLater();
+    if (hadFocus)
+        setFocus();
 }
 
 void DbGrid::showEvent(QShowEvent *event)
 {
-    QTableView::showEvent(event);
+    QAbstractScrollArea::showEvent(event);
     if (model_)
-        model_->setFollowing(true);
+        Ui::runGuarded([this] { model_->setFollowing(true); });
 }
 
 void DbGrid::hideEvent(QHideEvent *event)
 {
-    QTableView::hideEvent(event);
+    QAbstractScrollArea::hideEvent(event);
     // Only a grid whose window is closed stops following; a window merely
     // minimised keeps its grid current.
     if (model_ && !isVisible())
@@ -139,8 +358,9 @@ void DbGrid::hideEvent(QHideEvent *event)
 
 void DbGrid::changeEvent(QEvent *event)
 {
-    QTableView::changeEvent(event);
+    QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        rowHeight_ = fontMetrics().height() + 4;
         widths_.clear();
         applyWidths();
     }
@@ -148,44 +368,29 @@ void DbGrid::changeEvent(QEvent *event)
 
 void DbGrid::applyWidths()
 {
-    if (!model_)
-        return;
-    // Widths are given in characters, as the layouts declare them; a digit is
-    // the widest character a date, time or report holds, so a column of n
-    // digits shows them whole.
-    const QFontMetrics metrics = fontMetrics();
-    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        const QString title = model_->headerData(c, Qt::Horizontal).toString();
-        const int characters = model_->widthInCharacters(c);
-        const QString key = QString::number(characters) + u'\n' + title;
-        auto width = widths_.constFind(key);
-        if (width == widths_.constEnd()) {
-            const int header = metrics.horizontalAdvance(title) + 12;
-            const int content = metrics.horizontalAdvance(QString(characters, u'0')) + padding;
-            width = widths_.insert(key, qMax(content, header));
+    if (model_) {
+        // Widths are given in characters, as the layouts declare them; a digit
+        // is the widest character a date, time or report holds, so a column of
+        // n digits shows them whole.
+        const QFontMetrics metrics = fontMetrics();
+        const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            const QString title = model_->headerData(c, Qt::Horizontal).toString();
+            const int characters = model_->widthInCharacters(c);
+            const QString key = QString::number(characters) + u'\n' + title;
+            auto width = widths_.constFind(key);
+            if (width == widths_.constEnd()) {
+                const int header = metrics.horizontalAdvance(title) + 12;
+                const int content = metrics.horizontalAdvance(QString(characters, u'0')) + padding;
+                width = widths_.insert(key, qMax(content, header));
+            }
+            header_->resizeSection(c, *width);
         }
-        setColumnWidth(c, *width);
+        currentColumn_ = std::clamp(currentColumn_, 0, qMax(0, model_->columnCount() - 1));
     }
     updateGeometry();
-    selectRow(model_->currentRow());
-}
-
-void DbGrid::selectRow(int row)
-{
-    if (!model_ || row < 0 || row >= model_->rowCount())
-        return;
-    following_ = true;
-    setCurrentIndex(model_->index(row, qMax(0, currentIndex().column())));
-    scrollTo(model_->index(row, 0));
-    following_ = false;
-}
-
-void DbGrid::rowPicked(const QModelIndex &current)
-{
-    if (following_ || !model_ || !current.isValid() || current.row() == model_->currentRow())
-        return;
-    model_->moveCursorTo(current.row());
+    layOut();
+    selectRow(model_ ? model_->currentRow() : -1);
 }
 
 } // namespace Db

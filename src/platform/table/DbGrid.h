@@ -1,16 +1,25 @@
 #pragma once
 // A grid on a data source: shows the cursor's visible fields, keeps the
 // cursor's row selected, and moves the cursor to the row the operator picks.
+//
+// Its own view, not Qt's table view: that view keeps a header section for
+// every row, and a log of a million contacts made each save and each key in
+// the contest window pay for a million sections. Here all rows are one
+// height, so a row's place is a product and the rows cost nothing to keep.
 
 #include "platform/table/GridModel.h"
 
-#include <QTableView>
+#include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStyledItemDelegate>
 
 namespace Db {
 
 class DataSource;
 
-class DbGrid : public QTableView {
+class DbGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit DbGrid(QWidget *parent = nullptr);
@@ -19,6 +28,10 @@ public:
     void setDataSource(DataSource *source);
     DataSource *dataSource() const { return source_; }
     GridModel *gridModel() const { return model_; }
+    QAbstractItemModel *model() const { return model_; }
+    QHeaderView *horizontalHeader() const { return header_; }
+    // The cursor's row, in the column the operator last stood on.
+    QModelIndex currentIndex() const;
     // Fields the operator may edit in place (double click or F2); kept
     // across data sources.
     void setEditableFields(const QStringList &fields);
@@ -31,19 +44,41 @@ public:
     void setScrollsSideways(bool scrolls);
     QSize sizeHint() const override;
 
+    int rowHeight() const { return rowHeight_; }
+    // The first row shown, and the grid row at a point of the viewport (-1
+    // below the last row).
+    int firstShownRow() const;
+    int rowAt(int y) const;
+    QRect cellRect(int row, int column) const;
+
 protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void applyWidths();
+    void layOut();
+    int fullRowsShown() const;
     void selectRow(int row);
-    void rowPicked(const QModelIndex &current);
+    void pick(int row, int column);
+    void edit(int row, int column);
+    void editorDone(QWidget *editor);
 
     DataSource *source_ = nullptr;
     GridModel *model_ = nullptr;
-    bool following_ = false;
+    QHeaderView *header_ = nullptr;
+    QStyledItemDelegate delegate_;
+    QPointer<QWidget> editor_;
+    QPersistentModelIndex edited_;
+    int rowHeight_ = 0;
+    int currentColumn_ = 0;
     bool scrollsSideways_ = false;
     bool deferred_ = false;
     GridModel::RowBackground background_;

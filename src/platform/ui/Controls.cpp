@@ -12,11 +12,11 @@
 
 namespace Ui {
 
-int allColumnsWidth(const QTableView *grid)
+int allColumnsWidth(const QAbstractScrollArea *grid, const QHeaderView *columns, const QHeaderView *rows)
 {
-    int width = grid->horizontalHeader()->length() + 2 * grid->frameWidth();
-    if (!grid->verticalHeader()->isHidden())
-        width += grid->verticalHeader()->sizeHint().width();
+    int width = columns->length() + 2 * grid->frameWidth();
+    if (rows && !rows->isHidden())
+        width += rows->sizeHint().width();
     if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         width += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
     return width;

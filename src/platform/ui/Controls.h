@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QAbstractScrollArea>
+#include <QHeaderView>
 #include <QValidator>
 
 namespace Ui {
@@ -32,7 +33,7 @@ QWidget *navigator(QWidget *parent, const char *objectName, QPushButton *&first,
 
 // The width a grid needs to show all its columns beside its row titles and
 // a vertical scroll bar.
-int allColumnsWidth(const QTableView *grid);
+int allColumnsWidth(const QAbstractScrollArea *grid, const QHeaderView *columns, const QHeaderView *rows = nullptr);
 
 // Windows colour numbers are 0x00BBGGRR: 255 is red, 65280 green.
 QColor windowsColor(int bgr);

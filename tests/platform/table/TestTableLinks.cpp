@@ -7,6 +7,8 @@
 #include "platform/table/GridModel.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
@@ -456,6 +458,73 @@ private slots:
         larger.setPointSize(larger.pointSize() * 3);
         header->setFont(larger);
         QVERIFY(header->sizeHint().height() > before.height());
+    }
+
+    // The operator moves through the grid by key and by click, and edits a
+    // field in place; the cursor follows and its row stays in sight.
+    void gridIsDrivenByKeysAndClicks()
+    {
+        auto log = openTable("Tarnel");
+        QStringList calls;
+        for (int i = 0; i < 40; ++i)
+            calls << QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'));
+        addContacts(*log, calls);
+        showColumns(*log, mainGridColumns);
+        log->setIndexName("ByCall");
+        log->first();
+        Db::DataSource source;
+        source.setDataSet(log.get());
+        Db::DbGrid grid;
+        grid.setDataSource(&source);
+        grid.setEditableFields({"LogName"});
+        grid.resize(grid.horizontalHeader()->length() + 60, grid.horizontalHeader()->sizeHint().height() + 10 * grid.rowHeight() + 2 * grid.frameWidth());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        auto inSight = [&] {
+            const int row = grid.currentIndex().row();
+            return grid.rowAt(grid.cellRect(row, 0).top()) == row && grid.cellRect(row, 0).bottom() < grid.viewport()->height();
+        };
+        const struct {
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            QString call;
+        } keys[] = {{Qt::Key_End, Qt::ControlModifier, "C39"}, {Qt::Key_Up, {}, "C38"},  {Qt::Key_PageUp, {}, "C28"},
+                    {Qt::Key_Home, Qt::ControlModifier, "C00"}, {Qt::Key_Down, {}, "C01"}, {Qt::Key_PageDown, {}, "C11"}};
+        for (const auto &step : keys) {
+            QTest::keyClick(&grid, Qt::Key(step.key), step.modifiers);
+            QCOMPARE(text(*log, "LogCall"), step.call);
+            QVERIFY2(inSight(), qPrintable(step.call));
+        }
+        // A click on the third row shown, in the name column.
+        const int first = grid.firstShownRow();
+        const QRect name = grid.cellRect(first + 2, 5);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, name.center());
+        QCOMPARE(text(*log, "LogCall"), calls.at(first + 2));
+        QCOMPARE(grid.currentIndex().column(), 5);
+
+        // F2 on the name, a new one typed and Enter: posted; Escape drops an edit.
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto *editor = grid.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->hasFocus());
+        editor->selectAll();
+        QTest::keyClicks(editor, "edited");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(text(*log, "LogName"), "edited");
+        QTRY_VERIFY(grid.hasFocus());
+        QTest::keyClick(&grid, Qt::Key_F2);
+        editor = grid.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "dropped");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(text(*log, "LogName"), "edited");
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(first + 2, 0).center());
+        QVERIFY2(!grid.viewport()->findChild<QLineEdit *>() || !grid.viewport()->findChild<QLineEdit *>()->isVisible(),
+                 "the callsign is not editable here");
+
+        // Rows taken off: the scroll range shrinks with them.
+        log->setRange("C00", "C03");
+        QCOMPARE(grid.verticalScrollBar()->maximum(), 0);
+        QVERIFY(inSight());
     }
 
     void gridFollowsTheCursor()
