@@ -3,8 +3,7 @@
 // callsign field up to the idle event loop (contest off, on, and on with the
 // contest window shown, also with its painting), and one save with its award marks; then the first
 // keystroke after each walk that changes the log. Prints medians and 99th
-// percentiles, and beside them what Qt's own table view takes for the rows
-// of the whole log.
+// percentiles.
 
 #include "AdifGenerator.h"
 #include "LogGenerator.h"
@@ -21,13 +20,10 @@
 #include "platform/table/Database.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHeaderView>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -99,60 +95,6 @@ void firstKeystrokeAfter(const Ui::ScriptedDialogs &quiet, const std::string &wa
     const auto key = paintClock().time([] { Form3->MaskEditCall->setText(QStringLiteral("U")); });
     Bench::figure("first keystroke after " + walk + ", " + contest, key.unpainted() / 1000.0, "ms", 2,
                   "one run, until idle");
-}
-
-// Qt's own table view, shown, on a model of `rows` plain rows: the time to
-// show them all again and stand on the last, as the contest window's grid does
-// when a save clears the callsign, and to take all but one off again, as the
-// next keystroke does. The view keeps one header section per row, so this is
-// the floor of those two steps in a grid of the whole log. Median of 5, in ms,
-// painting apart as for the steps it stands beside.
-std::pair<double, double> tableViewFloor(int rows)
-{
-    class Rows final : public QAbstractTableModel {
-    public:
-        int count = 1;
-        int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : count; }
-        int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 10; }
-        QVariant data(const QModelIndex &index, int role) const override
-        {
-            return role == Qt::DisplayRole ? QVariant(index.row()) : QVariant();
-        }
-        void resize(int to)
-        {
-            if (to < count) {
-                beginRemoveRows({}, to, count - 1);
-                count = to;
-                endRemoveRows();
-            } else {
-                beginInsertRows({}, count, to - 1);
-                count = to;
-                endInsertRows();
-            }
-        }
-    } model;
-    QTableView view; // set up as the program's grids are
-    view.verticalHeader()->setVisible(false);
-    view.setModel(&model);
-    view.setSelectionBehavior(QAbstractItemView::SelectRows);
-    view.setSelectionMode(QAbstractItemView::SingleSelection);
-    view.show();
-    Bench::untilIdle();
-    std::vector<double> shown, taken;
-    const auto resizeTo = [&](int count) {
-        return paintClock()
-                   .time([&] {
-                       model.resize(count);
-                       view.setCurrentIndex(model.index(count - 1, 0));
-                       view.scrollTo(model.index(count - 1, 0));
-                   })
-                   .unpainted();
-    };
-    for (int run = 0; run < 5; ++run) {
-        shown.push_back(resizeTo(rows));
-        taken.push_back(resizeTo(1));
-    }
-    return {Bench::median(shown) / 1000.0, Bench::median(taken) / 1000.0};
 }
 
 } // namespace
@@ -227,16 +169,12 @@ int main(int argc, char **argv)
     }
     keystrokes("keystroke, contest window shown");
     report("save, contest window shown, back to back", saveContacts(300), saveMedianGoal, saveP99Goal);
-    const auto [shownAgain, takenOff] = tableViewFloor(DM->Table1.recordCount());
-    std::printf("%-56s %.3f ms shown again, %.3f ms taken off (no goal: Qt's own)\n",
-                "a bare table view of the whole log, its rows", shownAgain, takenOff);
     const std::vector<double> painted = keystrokes("keystroke, contest window shown, painted", true);
     std::printf("%-56s median %.3f ms, p99 %.3f ms (no goal: mostly Qt's drawing)\n",
                 "keystroke, contest window shown, painted", Bench::median(painted) / 1000.0,
                 Bench::percentile99(painted) / 1000.0);
     // Each walk, then the first keystroke: with the contest window shown,
-    // whose grid goes from the whole log to a few rows on that key (see the
-    // table view's line), and with the contest on and the window closed.
+    // whose grid goes from the whole log to a few rows on that key, and with the contest on and the window closed.
     const auto walks = [&](const std::string &contest) {
         firstKeystrokeAfter(quiet, "a merge", contest, [] { Form3->LogAddLog2->click(); });
         firstKeystrokeAfter(quiet, "an import", contest, [&] {

@@ -49,9 +49,11 @@ TAwardPanel::TAwardPanel(const QString &objectName, const QString &caption, cons
     setObjectName(objectName);
     auto *grid = new QGridLayout(this);
     grid->setSpacing(2);
+    // The key and the marks follow every key typed: in slots, they lay
+    // nothing out unless a text is longer than any before.
     auto *key = fixedLabel(QString(), this);
     key->setFrameShape(QFrame::StyledPanel);
-    grid->addWidget(key, 0, 0);
+    grid->addWidget(Ui::steadySlot(key), 0, 0);
     cells_.append({keyField, key, -1});
     int column = 1;
     for (const char *token : panelBands) {
@@ -68,7 +70,7 @@ TAwardPanel::TAwardPanel(const QString &objectName, const QString &caption, cons
             cell->setObjectName(field);
             cell->setFrameShape(QFrame::StyledPanel);
             cell->setMinimumWidth(30);
-            grid->addWidget(cell, row + 1, column++);
+            grid->addWidget(Ui::steadySlot(cell), row + 1, column++);
             cells_.append({field, cell, -1});
         }
     }

@@ -342,22 +342,24 @@ void TForm3::buildInfo()
     Label31 = label(p, "Label31", QStringLiteral("A"));
     Label31->hide();
 
+    // The texts that follow every key typed sit in slots, so that a key lays
+    // nothing out unless a text is longer than any before.
     auto *g = new QGridLayout(p);
     g->addWidget(label(p, "LabelPrefCaption", QStringLiteral("Prefix")), 0, 0);
-    g->addWidget(LabelPref, 0, 1);
-    g->addWidget(LabelCont, 0, 2);
-    g->addWidget(LabelCount, 1, 0, 1, 3);
+    g->addWidget(Ui::steadySlot(LabelPref), 0, 1);
+    g->addWidget(Ui::steadySlot(LabelCont), 0, 2);
+    g->addWidget(Ui::steadySlot(LabelCount), 1, 0, 1, 3);
     g->addWidget(Label26, 1, 3);
     g->addWidget(label(p, "LabelZones", QStringLiteral("CQ / ITU")), 2, 0);
-    g->addWidget(Label_ZCQ, 2, 1);
-    g->addWidget(Label_ZITU, 2, 2);
+    g->addWidget(Ui::steadySlot(Label_ZCQ), 2, 1);
+    g->addWidget(Ui::steadySlot(Label_ZITU), 2, 2);
     g->addWidget(label(p, "LabelDistCaption", QStringLiteral("km")), 3, 0);
-    g->addWidget(LabelDist, 3, 1);
+    g->addWidget(Ui::steadySlot(LabelDist), 3, 1);
     g->addWidget(label(p, "LabelAzCaption", QStringLiteral("Az")), 4, 0);
-    g->addWidget(LabelAz, 4, 1);
-    g->addWidget(LabelAzO, 4, 2);
+    g->addWidget(Ui::steadySlot(LabelAz), 4, 1);
+    g->addWidget(Ui::steadySlot(LabelAzO), 4, 2);
     g->addWidget(label(p, "LabelDiffCaption", QStringLiteral("Local")), 5, 0);
-    g->addWidget(LabelDiff, 5, 1);
+    g->addWidget(Ui::steadySlot(LabelDiff), 5, 1);
     // Each indicator stands in the column of its own band caption (the words
     // of Label18), large enough that its colour reads at a glance.
     Label18->hide();

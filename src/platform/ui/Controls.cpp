@@ -2,6 +2,7 @@
 
 #include "platform/format/TextFormat.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -180,6 +181,92 @@ QWidget *navigator(QWidget *parent, const char *objectName, QPushButton *&first,
     next = button("NavNext", ">");
     last = button("NavLast", ">|");
     return bar;
+}
+
+namespace {
+
+class LabelSlot final : public QWidget {
+public:
+    explicit LabelSlot(QLabel *label) : QWidget(label->parentWidget()), label_(label)
+    {
+        label_->setParent(this);
+        setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        fit(true);
+    }
+
+    QSize sizeHint() const override { return minimumSize(); }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // A label without a layout around it asks its parent, this slot.
+        if (event->type() == QEvent::LayoutRequest)
+            fit(false);
+        else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fit(true);
+        return QWidget::event(event);
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        fit(false); // texts set while hidden asked nobody
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        label_->setGeometry(rect());
+    }
+
+private:
+    void fit(bool again)
+    {
+        if (again) {
+            widths_.clear();
+            height_ = -1;
+        }
+        const QSize needs = label_->isHidden() ? QSize(0, 0)
+                                               : QSize(qMax(widthOf(label_->text()), label_->minimumWidth()), heightOf());
+        const int width = again ? needs.width() : qMax(minimumWidth(), needs.width());
+        if (width != minimumWidth() || needs.height() != minimumHeight()) {
+            setMinimumWidth(width);
+            setFixedHeight(needs.height());
+        }
+        label_->setGeometry(rect());
+    }
+
+    // Measuring a text costs more than the rest of a key's work on this
+    // label, and the texts repeat (zones, prefixes, countries): each is
+    // measured once while the font stays.
+    int widthOf(const QString &text)
+    {
+        auto found = widths_.constFind(text);
+        if (found == widths_.constEnd()) {
+            if (widths_.size() > 4096)
+                widths_.clear();
+            found = widths_.insert(text, label_->sizeHint().width());
+        }
+        return *found;
+    }
+
+    int heightOf()
+    {
+        if (height_ < 0)
+            height_ = label_->sizeHint().height();
+        return height_;
+    }
+
+    QLabel *label_;
+    QHash<QString, int> widths_;
+    int height_ = -1;
+};
+
+} // namespace
+
+QWidget *steadySlot(QLabel *label)
+{
+    return new LabelSlot(label);
 }
 
 } // namespace Ui

@@ -97,4 +97,10 @@ private:
     QButtonGroup *buttons_;
 };
 
+// A label whose text changes as the operator types, set in a slot of its
+// own that no layout reaches into: a text longer than any before widens the
+// slot, and only then is its window laid out again. The slot keeps its width
+// for shorter texts, so the panel around it stays still.
+QWidget *steadySlot(QLabel *label);
+
 } // namespace Ui

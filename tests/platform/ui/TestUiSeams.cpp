@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -227,6 +228,45 @@ private slots:
         QCOMPARE(edit.text(), text);
         QCOMPARE(edit.cursorPosition(), typed || text != QLatin1String("UR5AAA") ? 6 : 2);
     }
+    // A label in a steady slot lays its window out only for a text longer
+    // than any before, and always shows its whole text.
+    void steadySlotLaysOutOnlyToGrow()
+    {
+        struct LayoutRequests : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        } requests;
+        QWidget window;
+        auto *label = Ui::label(QStringLiteral("00"), &window);
+        auto *row = new QHBoxLayout(&window);
+        row->addWidget(Ui::steadySlot(label));
+        row->addStretch();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.installEventFilter(&requests);
+        const struct {
+            const char *text;
+            bool laysOut;
+        } steps[] = {{"12", false}, {"European Russia", true}, {"EU", false}, {"Asiatic Russia", false},
+                     {"Democratic Republic of the Congo", true}};
+        for (const auto &step : steps) {
+            requests.count = 0;
+            label->setText(QString::fromLatin1(step.text));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(requests.count > 0, step.laysOut);
+            QVERIFY2(label->width() >= label->sizeHint().width(), step.text);
+        }
+        QFont larger = label->font();
+        larger.setPointSize(larger.pointSize() * 2);
+        label->parentWidget()->setFont(larger);
+        QTRY_VERIFY(label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height());
+    }
+
     void scriptedDialogsRestorePrevious()
     {
         Ui::Dialogs *before = &Ui::dialogs();
