@@ -90,7 +90,7 @@ void DbGrid::setDataSource(DataSource *source)
     // Rows come and go at no cost but the scroll range: nothing is kept per row.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model_, signal, this, [this] {
-            layOut();
+            fitRowRange();
             viewport()->update();
         });
     connect(model_, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
@@ -172,14 +172,18 @@ void DbGrid::layOut()
     const QRect shown = viewport()->geometry();
     header_->setGeometry(shown.left(), shown.top() - headerHeight, shown.width(), headerHeight);
     header_->setVisible(headerHeight > 0);
-    const int rows = model_ ? model_->rowCount() : 0;
-    QScrollBar *down = verticalScrollBar();
-    down->setRange(0, qMax(0, rows - fullRowsShown()));
-    down->setPageStep(fullRowsShown());
+    fitRowRange();
     QScrollBar *across = horizontalScrollBar();
     across->setRange(0, qMax(0, header_->length() - shown.width()));
     across->setPageStep(shown.width());
     header_->setOffset(across->value());
+}
+
+void DbGrid::fitRowRange()
+{
+    QScrollBar *down = verticalScrollBar();
+    down->setRange(0, qMax(0, (model_ ? model_->rowCount() : 0) - fullRowsShown()));
+    down->setPageStep(fullRowsShown());
 }
 
 void DbGrid::resizeEvent(QResizeEvent *event)

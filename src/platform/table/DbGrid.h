@@ -65,6 +65,7 @@ protected:
 private:
     void applyWidths();
     void layOut();
+    void fitRowRange();
     int fullRowsShown() const;
     void selectRow(int row);
     void pick(int row, int column);
