@@ -171,7 +171,7 @@ TCont::TCont() : Ui::Window(QStringLiteral("Cont"), QStringLiteral("Info"))
     Label5->setObjectName(QStringLiteral("Label5"));
     Button1 = button(GroupBox7, "Button1", QStringLiteral("Refr"));
     points->addWidget(Ui::label(QStringLiteral("Points"), GroupBox7));
-    points->addWidget(Label5);
+    points->addWidget(Ui::steadySlot(Label5)); // changes with every save
     points->addWidget(Button1);
     layout->addWidget(GroupBox7);
 

@@ -147,8 +147,9 @@ TForm3::TForm3() : Ui::Window(QStringLiteral("Form3"), QStringLiteral("Tarnel"))
     main->addLayout(top);
     main->addWidget(DBGridLog, 1);
     auto *status = new QHBoxLayout;
-    status->addWidget(Total);
-    status->addWidget(Label35, 1);
+    // The count changes with every save: slots keep the window still.
+    status->addWidget(Ui::steadySlot(Total));
+    status->addWidget(Ui::steadySlot(Label35), 1);
     main->addLayout(status);
 
     Timer1 = timer(this, "Timer1", 1000);
