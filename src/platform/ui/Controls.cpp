@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace Ui {
 
@@ -190,6 +191,7 @@ public:
     explicit LabelSlot(QLabel *label) : QWidget(label->parentWidget()), label_(label)
     {
         label_->setParent(this);
+        label_->installEventFilter(this);
         setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         fit(true);
     }
@@ -202,9 +204,16 @@ protected:
         // A label without a layout around it asks its parent, this slot.
         if (event->type() == QEvent::LayoutRequest)
             fit(false);
-        else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            fit(true);
         return QWidget::event(event);
+    }
+
+    // The label's own font, given to it or passed down, measures its texts
+    // anew once the label has taken it: it asks for a layout then.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            stale_ = true;
+        return QWidget::eventFilter(watched, event);
     }
 
     void showEvent(QShowEvent *event) override
@@ -222,6 +231,7 @@ protected:
 private:
     void fit(bool again)
     {
+        again = again || std::exchange(stale_, false);
         if (again) {
             widths_.clear();
             height_ = -1;
@@ -260,6 +270,7 @@ private:
     QLabel *label_;
     QHash<QString, int> widths_;
     int height_ = -1;
+    bool stale_ = false;
 };
 
 } // namespace

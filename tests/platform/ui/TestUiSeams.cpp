@@ -263,7 +263,7 @@ private slots:
         }
         QFont larger = label->font();
         larger.setPointSize(larger.pointSize() * 2);
-        label->parentWidget()->setFont(larger);
+        label->setFont(larger);
         QTRY_VERIFY(label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height());
     }
 
