@@ -310,10 +310,13 @@ void DbGrid::edit(int row, int column)
 {
     if (editor_ || !model_)
         return;
-    const QModelIndex index = model_->index(row, column);
-    if (!(model_->flags(index) & Qt::ItemIsEditable))
+    if (!(model_->flags(model_->index(row, column)) & Qt::ItemIsEditable))
         return;
     pick(row, column);
+    // Moving the cursor may have brought other rows: the row is taken as it is now.
+    const QModelIndex index = model_->index(row, column);
+    if (!index.isValid())
+        return;
     QStyleOptionViewItem option;
     option.initFrom(this);
     option.rect = cellRect(row, column);
@@ -360,9 +363,23 @@ void DbGrid::hideEvent(QHideEvent *event)
         model_->setFollowing(false);
 }
 
+void DbGrid::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(); // the current cell's focus frame
+}
+
+void DbGrid::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 void DbGrid::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        viewport()->update(); // the selected row's colour follows the window's activity
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         rowHeight_ = fontMetrics().height() + 4;
         widths_.clear();
