@@ -92,9 +92,16 @@ QLabel *TAwardPanel::cell(const QString &fieldName) const
     return nullptr;
 }
 
-// A detached source or a row-less table shows empty cells.
+// A detached source or a row-less table shows empty cells. A panel nobody
+// sees (another award's, or the window closed) is read when it is shown:
+// its row moves on every key typed.
 void TAwardPanel::refresh()
 {
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
     Db::Table *table = source_ && source_->isEnabled() ? source_->dataSet() : nullptr;
     const bool hasRow = table && table->isActive() && table->currentRowId() != 0;
     const Db::TableSchema *schema = hasRow ? &table->schema() : nullptr;
@@ -107,6 +114,13 @@ void TAwardPanel::refresh()
         const bool shown = schema && c.column >= 0;
         c.label->setText(shown ? table->field(c.column).asString() : QString());
     }
+}
+
+void TAwardPanel::showEvent(QShowEvent *event)
+{
+    QGroupBox::showEvent(event);
+    if (stale_)
+        Ui::runGuarded([this] { refresh(); });
 }
 
 TCont::TCont() : Ui::Window(QStringLiteral("Cont"), QStringLiteral("Info"))

@@ -25,9 +25,13 @@ public:
     QLabel *cell(const QString &fieldName) const;
     void refresh();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     Db::DataSource *source_ = nullptr;
     QString keyField_;
+    bool stale_ = true;
     struct Cell {
         QString name; // of its field
         QLabel *label;

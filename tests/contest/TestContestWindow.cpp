@@ -246,6 +246,7 @@ private slots:
         dialogs_ = std::make_unique<Ui::ScriptedDialogs>();
         createWindowSet();
         Form3->MaskEditCall->setText("DL1AA");
+        Cont->showWindow(); // typed while it was closed: the panel reads the row as it is shown
         QCOMPARE(Cont->GroupBox2->cell("Prefix")->text(), QStringLiteral("DL"));
         QCOMPARE(Cont->GroupBox2->cell("B35Rtty")->text(), QStringLiteral("cfm"));
         QCOMPARE(Cont->GroupBox2->cell("B35Ssb")->text(), QStringLiteral("wkd"));
