@@ -260,23 +260,28 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     pick(std::clamp(row, 0, rows - 1), std::clamp(column, 0, columns - 1));
 }
 
+std::optional<std::pair<int, int>> DbGrid::cellAt(const QPointF &point) const
+{
+    const int row = rowAt(point.toPoint().y());
+    const int column = header_->logicalIndexAt(point.toPoint().x());
+    if (row < 0 || column < 0)
+        return std::nullopt;
+    return std::pair{row, column};
+}
+
 void DbGrid::mousePressEvent(QMouseEvent *event)
 {
     // Any button picks the row, so that a context menu acts on the row under it.
-    const int row = rowAt(event->position().toPoint().y());
-    const int column = header_->logicalIndexAt(event->position().toPoint().x());
-    if (row >= 0 && column >= 0)
-        pick(row, column);
+    if (const auto cell = cellAt(event->position()))
+        pick(cell->first, cell->second);
     else
         QAbstractScrollArea::mousePressEvent(event);
 }
 
 void DbGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const int row = rowAt(event->position().toPoint().y());
-    const int column = header_->logicalIndexAt(event->position().toPoint().x());
-    if (row >= 0 && column >= 0 && event->button() == Qt::LeftButton)
-        edit(row, column);
+    if (const auto cell = cellAt(event->position()); cell && event->button() == Qt::LeftButton)
+        edit(cell->first, cell->second);
 }
 
 void DbGrid::pick(int row, int column)

@@ -14,6 +14,8 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <optional>
+#include <utility>
 
 namespace Db {
 
@@ -65,6 +67,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    std::optional<std::pair<int, int>> cellAt(const QPointF &point) const; // row, column
     void applyWidths();
     void layOut();
     void fitRowRange();
