@@ -12,7 +12,9 @@
 #include "platform/ui/Dialogs.h"
 #include "utilities/UPrntrContest.h"
 
+#include <QContextMenuEvent>
 #include <QDirIterator>
+#include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
 #include <csignal>
@@ -102,6 +104,27 @@ private slots:
         QVERIFY2(dialogs.errors().first().contains("Tarnel.db"), qPrintable(dialogs.errors().first()));
         QVERIFY(!DM->Table1.isActive());
         QVERIFY(!DM->Table7.isActive());
+    }
+
+    // A right click on a log row stands on that contact and opens the menu
+    // at the pointer, below the column titles as much as above them.
+    void logMenuOpensOnTheRowUnderThePointer()
+    {
+        ProgramFixture program;
+        program.addRows("Log/Log1", "Tarnel", {{{"LogCall", "UR5AAA"}}, {{"LogCall", "DL1ABC"}}});
+        Ui::ScriptedDialogs dialogs;
+        createWindowSet();
+        startUp();
+        Db::DbGrid *grid = Form3->DBGridLog;
+        QWidget *rows = grid->viewport();
+        const QPoint at = grid->cellRect(0, 0).center();
+        QTest::mousePress(rows, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
+        QApplication::sendEvent(rows, &menu);
+        QTRY_VERIFY(Form3->PopupMenu2->isVisible());
+        QCOMPARE(Form3->PopupMenu2->pos(), rows->mapToGlobal(at));
+        QCOMPARE(grid->currentIndex().row(), 0);
+        Form3->PopupMenu2->close();
     }
 
     // What the operator reads must show whole: each band indicator under its
