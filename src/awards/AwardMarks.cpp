@@ -68,13 +68,15 @@ Db::Table &AwardMarks::table(Which which)
     return waz_;
 }
 
-void AwardMarks::mark(const std::optional<PrefixRow> &row, const QString &band, const QString &mode, bool confirmed,
+bool AwardMarks::mark(const std::optional<PrefixRow> &row, const QString &band, const QString &mode, bool confirmed,
                       const Qsl *qsl)
 {
     if (!row)
-        return;
+        return false;
+    bool wrote = false;
     for (const auto &[which, key] : rowsMarked(*row))
-        markRow(which, key, {{band, mode, confirmed}}, which == Which::Waz ? nullptr : qsl);
+        wrote = markRow(which, key, {{band, mode, confirmed}}, qsl) || wrote;
+    return wrote;
 }
 
 std::vector<std::pair<AwardMarks::Which, QString>> AwardMarks::rowsMarked(const PrefixRow &row)
@@ -91,10 +93,46 @@ std::vector<std::pair<AwardMarks::Which, QString>> AwardMarks::rowsMarked(const 
     return rows;
 }
 
-void AwardMarks::markRow(Which which, const QString &key, const std::vector<Contact> &contacts, const Qsl *qsl)
+std::vector<std::pair<QString, QString>> AwardMarks::changedTexts(Db::Table &t, Which which,
+                                                                  const std::vector<Contact> &contacts, const Qsl *qsl)
+{
+    // Each contact upgrades the cells as the ones before it left them.
+    QList<std::pair<QString, QString>> texts;
+    const auto text = [&](const QString &name) -> QString & {
+        for (auto &[field, value] : texts)
+            if (field == name)
+                return value;
+        return texts.emplaceBack(name, t.fieldByName(name).asString()).second;
+    };
+    if (qsl && which != Which::Waz) {
+        if (!qsl->received.isEmpty())
+            text(QStringLiteral("QslRcvd")) = qsl->received;
+        if (!qsl->sent.isEmpty() && which == Which::Dxcc)
+            text(QStringLiteral("QslSend")) = qsl->sent;
+    }
+    for (const Contact &c : contacts)
+        if (const auto cells = AwardCells::cells(cellTable(which), c.band, c.mode))
+            for (const QString &name : {cells->band, cells->mode}) {
+                QString &cell = text(name);
+                cell = AwardCells::upgrade(cell, c.confirmed);
+            }
+    std::vector<std::pair<QString, QString>> changed;
+    for (const auto &[field, value] : std::as_const(texts))
+        if (!t.fieldByName(field).holds(value))
+            changed.emplace_back(field, value);
+    return changed;
+}
+
+bool AwardMarks::markRow(Which which, const QString &key, const std::vector<Contact> &contacts, const Qsl *qsl)
 {
     Db::Table &t = table(which);
     ensureOpen(t);
+    // Most contacts are with entities already marked for their band and mode.
+    // Marks only go up and the QSL texts are only ever replaced, so a row
+    // that already holds what marking would write is left as it is: no write,
+    // and the save syncs nothing but its own row.
+    if (t.locate(keyOf(which), key) && changedTexts(t, which, contacts, qsl).empty())
+        return false;
     // Read and written in one write transaction: another copy of the program
     // marking the same row in between would otherwise be overwritten.
     Db::TableTransaction transaction(t, Db::TableTransaction::Scope::Row);
@@ -103,28 +141,17 @@ void AwardMarks::markRow(Which which, const QString &key, const std::vector<Cont
             t.edit();
         } else if (which == Which::Waz) {
             transaction.commit(); // nothing written
-            return;
+            return false;
         } else {
             // Dxcc and UR get a row for an entity or region met for the first time.
             t.append();
             t.fieldByName(keyOf(which)).setAsString(key);
         }
-        if (qsl && which != Which::Waz) {
-            if (!qsl->received.isEmpty())
-                t.fieldByName(QStringLiteral("QslRcvd")).setAsString(qsl->received);
-            if (!qsl->sent.isEmpty() && which == Which::Dxcc)
-                t.fieldByName(QStringLiteral("QslSend")).setAsString(qsl->sent);
-        }
-        for (const Contact &c : contacts) {
-            if (const auto cells = AwardCells::cells(cellTable(which), c.band, c.mode)) {
-                for (const QString &name : {cells->band, cells->mode}) {
-                    Db::Field &cell = t.fieldByName(name);
-                    cell.setAsString(AwardCells::upgrade(cell.asString(), c.confirmed));
-                }
-            }
-        }
+        for (const auto &[field, text] : changedTexts(t, which, contacts, qsl))
+            t.fieldByName(field).setAsString(text);
         t.post();
         transaction.commit();
+        return true;
     } catch (...) {
         t.cancel(); // never a half-written row, never a cursor left in edit
         throw;

@@ -31,7 +31,8 @@ public:
     // Marks one contact resolved to `row`. A contact that resolved to nothing,
     // or whose DXCC prefix is empty, marks nothing; neither does a zone that
     // is not a number or has no row. Each row is posted whole or not at all.
-    void mark(const std::optional<PrefixRow> &row, const QString &band, const QString &mode, bool confirmed,
+    // True when a row was written; a row already marked so is not.
+    bool mark(const std::optional<PrefixRow> &row, const QString &band, const QString &mode, bool confirmed,
               const Qsl *qsl = nullptr);
 
     // Empties every row's marks and extra fields in one walk; keys, rows and
@@ -53,11 +54,16 @@ public:
     // only when it is there.
     static std::vector<std::pair<Which, QString>> rowsMarked(const PrefixRow &row);
     // Marks one award row with several contacts in one post, as marking them
-    // one by one would (a missing "Dxcc" or "UR" row is added first).
-    void markRow(Which which, const QString &key, const std::vector<Contact> &contacts, const Qsl *qsl = nullptr);
+    // one by one would (a missing "Dxcc" or "UR" row is added first). True
+    // when the row was written.
+    bool markRow(Which which, const QString &key, const std::vector<Contact> &contacts, const Qsl *qsl = nullptr);
 
 private:
     Db::Table &table(Which which);
+    // The fields of the row `t` stands on (or of its new row) that marking
+    // changes, with their new texts.
+    static std::vector<std::pair<QString, QString>> changedTexts(Db::Table &t, Which which,
+                                                                 const std::vector<Contact> &contacts, const Qsl *qsl);
 
     Db::Table dxcc_;
     Db::Table ur_;

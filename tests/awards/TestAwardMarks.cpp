@@ -74,14 +74,15 @@ private slots:
         Awards a;
         AwardMarks marks(&a.db);
         const PrefixRow dl = row("DL", "DL", "14");
-        marks.mark(dl, "14", "SSB", false);
+        QVERIFY(marks.mark(dl, "14", "SSB", false));
         QCOMPARE(a.cell("Dxcc", "DL", "B14"), QStringLiteral("wkd"));
         QCOMPARE(a.cell("Dxcc", "DL", "B14Ssb"), QStringLiteral("wkd"));
         QCOMPARE(a.cell("Waz", "14", "B14SSB"), QStringLiteral("wkd"));
-        marks.mark(dl, "14", "SSB", true);
+        QVERIFY(!marks.mark(dl, "14", "SSB", false)); // already so: nothing written
+        QVERIFY(marks.mark(dl, "14", "SSB", true));
         QCOMPARE(a.cell("Dxcc", "DL", "B14"), QStringLiteral("cfm"));
         QCOMPARE(a.cell("Dxcc", "DL", "B14Ssb"), QStringLiteral("cfm"));
-        marks.mark(dl, "14", "SSB", false);
+        QVERIFY(!marks.mark(dl, "14", "SSB", false));
         QCOMPARE(a.cell("Dxcc", "DL", "B14"), QStringLiteral("cfm"));
         QCOMPARE(a.cell("Dxcc", "DL", "B14Ssb"), QStringLiteral("cfm"));
         QCOMPARE(a.cell("Waz", "14", "B14"), QStringLiteral("cfm"));
@@ -152,8 +153,14 @@ private slots:
         QCOMPARE(a.cell("UR", "UA9", "QslSend"), QStringLiteral("Asiatic Russia 17/30"));
         // Empty texts copy nothing.
         const AwardMarks::Qsl empty{"", ""};
-        marks.mark(row("UA9", "UA9", "17"), "14", "CW", false, &empty);
+        QVERIFY(!marks.mark(row("UA9", "UA9", "17"), "14", "CW", false, &empty));
         QCOMPARE(a.cell("Dxcc", "UA9", "QslSend"), QStringLiteral("eQSL and m"));
+        // The same texts again are held as stored (cut to the width): no write;
+        // another date is written.
+        QVERIFY(!marks.mark(row("UA9", "UA9", "17"), "14", "CW", true, &qsl));
+        const AwardMarks::Qsl later{"16.03.2024", ""};
+        QVERIFY(marks.mark(row("UA9", "UA9", "17"), "14", "CW", true, &later));
+        QCOMPARE(a.cell("UR", "UA9", "QslRcvd"), QStringLiteral("16.03.2024"));
     }
 
     void bandWithoutCellsStillAddsTheRow()

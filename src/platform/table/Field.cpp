@@ -213,6 +213,15 @@ void Field::setAsString(const QString &text)
     table_->setValue(column_, storedValue(def_, text));
 }
 
+bool Field::holds(const QString &text) const
+{
+    try {
+        return displayText(def_, storedValue(def_, text)) == asString();
+    } catch (const TableError &) {
+        return false; // not a value of the field: setting it would fail
+    }
+}
+
 double Field::asFloat() const
 {
     const QVariant v = table_->value(column_);

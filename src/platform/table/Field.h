@@ -45,6 +45,9 @@ public:
     // field's width; "" empties the field; a text that is not a valid value of
     // the field's type raises TableError and changes nothing.
     void setAsString(const QString &text);
+    // Whether setAsString(text) would leave the value as it is (the text
+    // compared as it would be stored: cut to the width, controls blanked).
+    bool holds(const QString &text) const;
 
     double asFloat() const;   // 0 when empty
     void setAsFloat(double value);
