@@ -9,6 +9,7 @@
 // memory a guest leaves idle, any work is slower after a pause than back to
 // back, and the goals after the idle second allow the time it adds.
 
+#include "DiskSync.h"
 #include "SaveSteps.h"
 #include "core/GlavnMod.h"
 #include "core/Unit2.h"
@@ -23,50 +24,10 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The median time, in microseconds, of `pages` table pages appended to a log
-// of changes in `dir` and synced, each after `pauseMs` as between saves: what
-// the disk takes for one save's own pages, the floor of any save that must be
-// on the disk when it returns. The room is written ahead, as the log's is.
-double syncMicros(const QString &dir, int pages, int runs, int pauseMs)
-{
-    const QByteArray path = QFile::encodeName(dir + QStringLiteral("/sync.probe"));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return -1;
-    constexpr qint64 frame = 4096 + 24;
-    const std::vector<char> frames(size_t(frame * pages), 'x');
-    const std::vector<char> room(size_t(frame * pages * runs), 0);
-    std::vector<double> times;
-    bool ok = ::pwrite(fd, room.data(), room.size(), 0) == ssize_t(room.size()) && ::fsync(fd) == 0;
-    for (int i = 0; ok && i < runs; ++i) {
-        QThread::msleep(pauseMs);
-        QElapsedTimer t;
-        t.start();
-        ok = ::pwrite(fd, frames.data(), frames.size(), off_t(i) * off_t(frames.size())) == ssize_t(frames.size()) &&
-             ::fdatasync(fd) == 0;
-        times.push_back(double(t.nsecsElapsed()) / 1000.0);
-    }
-    ::close(fd);
-    ::unlink(path.constData());
-    return ok ? Bench::median(times) : -1;
-}
-
-// The pages one save changes in the log: the row's, one in each index, and
-// the counter of row numbers.
-int pagesPerSave()
-{
-    int pages = 2;
-    for (const Db::IndexDef &index : DM->Table1.schema().indexes)
-        pages += index.kind == Db::IndexKind::Primary ? 0 : 1;
-    return pages;
-}
 
 // A fixed piece of work, timed after the saves' idle second and back to back:
 // 8 MB of memory read and written a cache line at a time. Its own cost never
@@ -148,8 +109,8 @@ int main(int argc, char **argv)
         Bench::pause(50);
     Bench::pause(1500); // the start-up's own idle work done
 
-    const int pages = pagesPerSave();
-    const double syncMs = syncMicros(dir.path() + QStringLiteral("/Log/Log1"), pages, 20, 1000) / 1000.0;
+    const int pages = Bench::pagesPerPost(DM->Table1.schema());
+    const double syncMs = Bench::syncMicros(dir.path() + QStringLiteral("/Log/Log1"), pages, 20, 1000) / 1000.0;
     if (syncMs <= 0) {
         std::fprintf(stderr, "the disk's sync time could not be measured\n");
         return 1;

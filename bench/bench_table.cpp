@@ -1,6 +1,7 @@
 // Table engine timings on a generated 100,000-contact log (BENCH_CONTACTS).
 // Prints medians.
 
+#include "DiskSync.h"
 #include "LogGenerator.h"
 #include "Timing.h"
 #include "core/TableSchemas.h"
@@ -117,21 +118,45 @@ int main(int argc, char **argv)
     Bench::report("walk " + rows + " rows with next() (ByCall)", walk(table7, QStringLiteral("ByCall")),
                   Bench::goal(1000, 8000), 3);
     table1.setIndexName(QStringLiteral("ByDatTim"));
-    report("post of a new row (durable on return)", medianMicros(500, [&](int i) {
-               table1.append();
-               table1.fieldByName(QStringLiteral("LogCall")).setAsString(callOf(i));
-               table1.fieldByName(QStringLiteral("LogDate")).setAsString(QStringLiteral("08.12.2026"));
-               table1.fieldByName(QStringLiteral("LogTime")).setAsString(QStringLiteral("12:00:00"));
-               table1.fieldByName(QStringLiteral("LogBand")).setAsString(QStringLiteral("14"));
-               table1.post();
-           }));
-    report("record count, whole log (after a post)", medianMicros(200, [&](int i) {
-               if (i % 2 == 0) {
-                   table1.append();
-                   table1.fieldByName(QStringLiteral("LogCall")).setAsString(QStringLiteral("X"));
-                   table1.post();
-               }
-               (void)table1.recordCount();
-           }));
+    // A post that is on the disk when it returns pays the disk's sync of its
+    // pages: its goal is the engine's own 0.2 ms above that floor. Posts back
+    // to back outrun the room the log keeps written ahead at idle moments,
+    // so each one's sync also writes the file's new size.
+    const int pages = Bench::pagesPerPost(table1.schema());
+    const double syncMs = Bench::syncMicros(dir.path(), pages, 50, 0, false) / 1000.0;
+    if (syncMs <= 0) {
+        std::fprintf(stderr, "the disk's sync time could not be measured\n");
+        return 1;
+    }
+    std::printf("%-56s %9.3f ms  (median of 50, no goal: the disk's own)\n",
+                ("a post's " + std::to_string(pages) + " pages appended and synced").c_str(), syncMs);
+    const double postMs = medianMicros(500, [&](int i) {
+                              table1.append();
+                              table1.fieldByName(QStringLiteral("LogCall")).setAsString(callOf(i));
+                              table1.fieldByName(QStringLiteral("LogDate")).setAsString(QStringLiteral("08.12.2026"));
+                              table1.fieldByName(QStringLiteral("LogTime")).setAsString(QStringLiteral("12:00:00"));
+                              table1.fieldByName(QStringLiteral("LogBand")).setAsString(QStringLiteral("14"));
+                              table1.post();
+                          }) /
+                          1000.0;
+    Bench::figure("post of a new row (durable on return)", postMs, "ms", 0.2 + syncMs,
+                  "median; the goal 0.2 + the disk's sync");
+    // The count a post leaves behind, timed alone: the post is not the count's.
+    std::vector<double> counts;
+    for (int i = 0; i < 200; ++i) {
+        const int before = table1.recordCount();
+        table1.append();
+        table1.fieldByName(QStringLiteral("LogCall")).setAsString(QStringLiteral("X"));
+        table1.post();
+        QElapsedTimer t;
+        t.start();
+        const int counted = table1.recordCount();
+        counts.push_back(double(t.nsecsElapsed()) / 1000.0);
+        if (counted != before + 1) {
+            std::fprintf(stderr, "a post took the count from %d to %d\n", before, counted);
+            return 1;
+        }
+    }
+    report("record count, whole log (after a post)", Bench::median(counts));
     return 0;
 }
