@@ -127,17 +127,21 @@ bool AwardMarks::markRow(Which which, const QString &key, const std::vector<Cont
 {
     Db::Table &t = table(which);
     ensureOpen(t);
-    // Most contacts are with entities already marked for their band and mode.
-    // Marks only go up and the QSL texts are only ever replaced, so a row
-    // that already holds what marking would write is left as it is: no write,
-    // and the save syncs nothing but its own row.
-    if (t.locate(keyOf(which), key) && changedTexts(t, which, contacts, qsl).empty())
-        return false;
     // Read and written in one write transaction: another copy of the program
-    // marking the same row in between would otherwise be overwritten.
+    // marking (or clearing) the same row in between would otherwise be
+    // overwritten, or leave this contact's marks out.
     Db::TableTransaction transaction(t, Db::TableTransaction::Scope::Row);
     try {
+        std::vector<std::pair<QString, QString>> changed;
         if (t.locate(keyOf(which), key)) {
+            // Most contacts are with entities already marked for their band
+            // and mode: such a row is left as it is, and the save syncs
+            // nothing but its own row.
+            changed = changedTexts(t, which, contacts, qsl);
+            if (changed.empty()) {
+                transaction.commit(); // nothing written
+                return false;
+            }
             t.edit();
         } else if (which == Which::Waz) {
             transaction.commit(); // nothing written
@@ -146,8 +150,9 @@ bool AwardMarks::markRow(Which which, const QString &key, const std::vector<Cont
             // Dxcc and UR get a row for an entity or region met for the first time.
             t.append();
             t.fieldByName(keyOf(which)).setAsString(key);
+            changed = changedTexts(t, which, contacts, qsl);
         }
-        for (const auto &[field, text] : changedTexts(t, which, contacts, qsl))
+        for (const auto &[field, text] : changed)
             t.fieldByName(field).setAsString(text);
         t.post();
         transaction.commit();
