@@ -142,21 +142,20 @@ int main(int argc, char **argv)
     Bench::figure("post of a new row (durable on return)", postMs, "ms", 0.2 + syncMs,
                   "median; the goal 0.2 + the disk's sync");
     // The count a post leaves behind, timed alone: the post is not the count's.
-    std::vector<double> counts;
-    for (int i = 0; i < 200; ++i) {
-        const int before = table1.recordCount();
-        table1.append();
-        table1.fieldByName(QStringLiteral("LogCall")).setAsString(QStringLiteral("X"));
-        table1.post();
-        QElapsedTimer t;
-        t.start();
-        const int counted = table1.recordCount();
-        counts.push_back(double(t.nsecsElapsed()) / 1000.0);
-        if (counted != before + 1) {
-            std::fprintf(stderr, "a post took the count from %d to %d\n", before, counted);
-            return 1;
-        }
+    int expected = 0;
+    bool counted = true;
+    const double countMs = Bench::medianMillis(
+        200, [&] { counted = counted && table1.recordCount() == expected; },
+        [&] {
+            expected = table1.recordCount() + 1;
+            table1.append();
+            table1.fieldByName(QStringLiteral("LogCall")).setAsString(QStringLiteral("X"));
+            table1.post();
+        });
+    if (!counted) {
+        std::fprintf(stderr, "a post did not add one to the count\n");
+        return 1;
     }
-    report("record count, whole log (after a post)", Bench::median(counts));
+    report("record count, whole log (after a post)", countMs * 1000.0);
     return 0;
 }
