@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,31 @@ inline void figure(const std::string &what, double value, const char *unit, doub
     std::printf("%-56s %9.*f %-2s  (goal < %g %s)%s%s\n", what.c_str(), value < 10 ? 3 : 1, value, unit, goalValue, unit,
                 note.empty() ? "" : ("  " + note).c_str(), value < goalValue ? "" : "   (over the target)");
     std::fflush(stdout);
+}
+
+// Time the machine itself adds on top of a goal, and what it is.
+struct Allowance {
+    double amount;
+    const char *what;
+};
+
+// A figure against its goal plus each allowance above zero; the line names
+// them ("the goal 5 + 0.8 ms, the machine's own wake-up").
+inline void figureAllowing(const std::string &what, double value, const char *unit, double goalValue,
+                           std::initializer_list<Allowance> allowances, std::string note)
+{
+    double allowed = goalValue;
+    char text[96];
+    std::snprintf(text, sizeof text, "; the goal %g", goalValue);
+    std::string said = text;
+    for (const Allowance &a : allowances) {
+        if (a.amount <= 0)
+            continue;
+        std::snprintf(text, sizeof text, " + %.3g %s, %s", a.amount, unit, a.what);
+        said += text;
+        allowed += a.amount;
+    }
+    figure(what, value, unit, allowed, allowed > goalValue ? note + said : note);
 }
 
 inline double millis(const std::function<void()> &body)

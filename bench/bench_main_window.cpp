@@ -48,15 +48,16 @@ Bench::PaintClock &paintClock()
     return clock;
 }
 
-// Saves back to back, each timed until the event loop is idle; a refused
-// save has no figure: the run fails.
-std::vector<double> saveContacts(int count)
+// Saves back to back, each timed until the event loop is idle, against the
+// save benchmark's goals; a refused save has no figure: the run fails.
+void saveContacts(const std::string &what, int count)
 {
     std::vector<double> painting;
-    const auto times = Bench::saveContacts(count, 0, paintClock(), painting);
-    if (!times)
+    const auto saves =
+        Bench::savesBackToBack(count, paintClock(), painting, QDir::current().filePath(QStringLiteral("Log/Log1")));
+    if (!saves)
         std::exit(1);
-    return *times;
+    Bench::reportSaves(what, *saves, Bench::goal(1.5, 2), Bench::goal(5, 8));
 }
 
 // Types each callsign one character at a time, timing every keystroke from
@@ -124,8 +125,6 @@ int main(int argc, char **argv)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Bench::untilIdle();
     const double keyP99 = 1;
-    // The save benchmark's goals; it also times saves after an idle moment.
-    const double saveMedianGoal = Bench::goal(1.5, 2), saveP99Goal = Bench::goal(5, 8);
     // Keystrokes whose work showed an error print nothing and stop the run.
     const auto keystrokes = [&quiet, keyP99](const std::string &what, bool painted = false) {
         const std::vector<double> times = typeCalls(300, painted);
@@ -138,7 +137,7 @@ int main(int argc, char **argv)
         return times;
     };
     keystrokes("keystroke, contest off");
-    report("save with award marks, back to back", saveContacts(300), saveMedianGoal, saveP99Goal);
+    saveContacts("save with award marks, back to back", 300);
     Form3->ContStart->setChecked(true);
     Form3->OptionRep->setEnabled(false);
     // Until the program's first idle moment after opening the log builds the
@@ -160,7 +159,7 @@ int main(int argc, char **argv)
                 firstMs);
     std::printf("%-56s %9.1f ms  (no goal: done when idle)\n", "building the callsign counts", buildingMs);
     keystrokes("keystroke, contest on");
-    report("save with award marks, contest on, back to back", saveContacts(300), saveMedianGoal, saveP99Goal);
+    saveContacts("save with award marks, contest on, back to back", 300);
     // The contest window on show, its grid following the second cursor.
     Form3->ContStartClick();
     if (!Cont->isVisible()) {
@@ -168,7 +167,7 @@ int main(int argc, char **argv)
         return 1;
     }
     keystrokes("keystroke, contest window shown");
-    report("save, contest window shown, back to back", saveContacts(300), saveMedianGoal, saveP99Goal);
+    saveContacts("save, contest window shown, back to back", 300);
     const std::vector<double> painted = keystrokes("keystroke, contest window shown, painted", true);
     std::printf("%-56s median %.3f ms, p99 %.3f ms (no goal: mostly Qt's drawing)\n",
                 "keystroke, contest window shown, painted", Bench::median(painted) / 1000.0,

@@ -3,11 +3,14 @@
 // tables, the program idle for a second before each save, and each save timed
 // from the button to the moment the event loop is idle again (the grid's
 // catch-up and every other piece of work the save causes). The disk's own
-// sync time is measured in the same run: a save that must reach the disk
-// cannot beat it, so the goal is also held as a multiple of it. The machine's
-// own wake-up is measured too: on a virtual machine whose host takes back
-// memory a guest leaves idle, any work is slower after a pause than back to
-// back, and the goals after the idle second allow the time it adds.
+// sync is measured in the same run at the saves' pace: a save that must reach
+// the disk cannot beat it, so the median is also held as a multiple of it and
+// the p99 allows what the disk's slowest syncs add. The machine's own wake-up
+// is measured too: on a virtual machine whose host runs other work while the
+// guest is idle, any work is slower after a pause than back to back, and the
+// goals after the idle second allow the time it adds to a fixed piece of
+// work. The same saves with the caches emptied just before each show how much
+// of the idle figure is the caches'.
 
 #include "DiskSync.h"
 #include "SaveSteps.h"
@@ -58,39 +61,19 @@ WakeUp wakeUp(int runs)
     return {Bench::median(idle), Bench::percentile99(idle), Bench::median(busy)};
 }
 
-// The goal plus `extra`, what the machine itself adds after the pause; the
-// line says so.
-void figurePlus(const std::string &what, double value, const char *unit, double goal, double extra,
-                const std::string &note)
+// Every cache line of memory the size of the largest caches written over:
+// what the machine does to the program's data and code when it sits idle.
+void emptyCaches()
 {
-    if (extra <= 0.0) {
-        Bench::figure(what, value, unit, goal, note);
-        return;
-    }
-    char text[128];
-    std::snprintf(text, sizeof text, "%s; the goal %g + %.3g %s, the machine's own wake-up", note.c_str(), goal, extra,
-                  unit);
-    Bench::figure(what, value, unit, goal + extra, text);
+    static std::vector<unsigned char> scratch(size_t(128) << 20, 1);
+    for (size_t i = 0; i < scratch.size(); i += 64)
+        scratch[i] = static_cast<unsigned char>(scratch[i] + i);
 }
 
-bool report(const std::string &what, const std::optional<std::vector<double>> &micros,
-            const std::vector<double> &painting, double medianGoalMs, double p99GoalMs, double syncMs,
-            const WakeUp *machine)
+void printPainting(const std::string &what, const std::vector<double> &painting)
 {
-    if (!micros)
-        return false;
     std::printf("%-56s median %.3f ms, p99 %.3f ms (no goal: Qt's drawing)\n", (what + ", its painting").c_str(),
                 Bench::median(painting) / 1000.0, Bench::percentile99(painting) / 1000.0);
-    const std::string runs = "of " + std::to_string(micros->size());
-    const double median = Bench::median(*micros) / 1000.0;
-    const double medianExtra = machine ? machine->medianExtra() : 0.0;
-    figurePlus(what + ", median", median, "ms", medianGoalMs, medianExtra, runs);
-    figurePlus(what + ", p99", Bench::percentile99(*micros) / 1000.0, "ms", p99GoalMs,
-               machine ? machine->p99Extra() : 0.0, runs);
-    if (syncMs > 0)
-        figurePlus(what + ", median in disk syncs", median / syncMs, "syncs", 3.0, medianExtra / syncMs,
-                   "one save's sync " + std::to_string(syncMs).substr(0, 5) + " ms");
-    return true;
 }
 
 } // namespace
@@ -109,28 +92,51 @@ int main(int argc, char **argv)
         Bench::pause(50);
     Bench::pause(1500); // the start-up's own idle work done
 
-    const int pages = Bench::pagesPerPost(DM->Table1.schema());
-    const double syncMs = Bench::syncMicros(dir.path() + QStringLiteral("/Log/Log1"), pages, 20, 1000) / 1000.0;
-    if (syncMs <= 0) {
-        std::fprintf(stderr, "the disk's sync time could not be measured\n");
-        return 1;
-    }
-    std::printf("%-56s %9.3f ms  (median of 20 after 1 s idle, no goal: the disk's own)\n",
-                ("one save's " + std::to_string(pages) + " log pages written and synced").c_str(), syncMs);
+    const QString logDir = dir.path() + QStringLiteral("/Log/Log1");
     const int asked = qEnvironmentVariableIntValue("BENCH_SAVES");
     const int saves = asked > 0 ? asked : 60;
     // As many pauses as saves, so the two tails are alike.
     const WakeUp machine = wakeUp(saves);
     std::printf("%-56s median %.3f ms, p99 %.3f ms; back to back %.3f ms (no goal: the machine's own)\n",
                 "8 MB of memory touched, 1 s idle before", machine.idleMedian, machine.idleP99, machine.backToBack);
+
     std::vector<double> painting;
-    const auto idle = Bench::saveContacts(saves, 1000, clock, painting);
-    bool ok = report("save with award marks, window shown, 1 s idle before", idle, painting, Bench::goal(1.5, 2),
-                     Bench::goal(5, 8), syncMs, &machine);
+    const std::string idleWhat = "save with award marks, window shown, 1 s idle before";
+    const auto idle = Bench::saveContacts(saves, [] { Bench::pause(1000); }, clock, painting);
+    const auto idleDisk = Bench::diskSync(logDir, Bench::pagesPerPost(DM->Table1.schema()), saves, 1000000);
+    if (!idle || !idleDisk)
+        return 1;
+    printPainting(idleWhat, painting);
+    Bench::reportSaves(idleWhat, {*idle, *idleDisk}, Bench::goal(1.5, 2), Bench::goal(5, 8), machine.medianExtra(),
+                       machine.p99Extra());
+    const double syncMs = idleDisk->median;
+    Bench::figureAllowing(idleWhat + ", median in disk syncs", Bench::median(*idle) / 1000.0 / syncMs, "syncs", 3.0,
+                          {{machine.medianExtra() / syncMs, "the machine's own wake-up"}},
+                          "one save's sync " + std::to_string(syncMs).substr(0, 5) + " ms");
+
+    // The same saves with the caches emptied just before each and no idle
+    // moment: how much of the idle figure the empty caches explain.
     painting.clear();
-    const auto backToBack = Bench::saveContacts(300, 0, clock, painting);
-    ok = ok && report("save with award marks, window shown, back to back", backToBack, painting, Bench::goal(1.5, 2),
-                      Bench::goal(5, 8), -1, nullptr);
+    const auto cold = Bench::saveContacts(
+        saves,
+        [] {
+            Bench::pause(200);
+            emptyCaches();
+        },
+        clock, painting);
+    if (!cold)
+        return 1;
+    std::printf("%-56s median %.3f ms, p99 %.3f ms (no goal: what empty caches cost it)\n",
+                "save, window shown, caches emptied before it, no idle", Bench::median(*cold) / 1000.0,
+                Bench::percentile99(*cold) / 1000.0);
+
+    painting.clear();
+    const std::string busyWhat = "save with award marks, window shown, back to back";
+    const auto backToBack = Bench::savesBackToBack(300, clock, painting, logDir);
+    if (!backToBack)
+        return 1;
+    printPainting(busyWhat, painting);
+    Bench::reportSaves(busyWhat, *backToBack, Bench::goal(1.5, 2), Bench::goal(5, 8));
     destroyWindowSet();
-    return ok ? 0 : 1;
+    return 0;
 }

@@ -123,11 +123,10 @@ int main(int argc, char **argv)
     // to back outrun the room the log keeps written ahead at idle moments,
     // so each one's sync also writes the file's new size.
     const int pages = Bench::pagesPerPost(table1.schema());
-    const double syncMs = Bench::syncMicros(dir.path(), pages, 50, 0, false) / 1000.0;
-    if (syncMs <= 0) {
-        std::fprintf(stderr, "the disk's sync time could not be measured\n");
+    const auto sync = Bench::diskSync(dir.path(), pages, 50, 0, false);
+    if (!sync)
         return 1;
-    }
+    const double syncMs = sync->median;
     std::printf("%-56s %9.3f ms  (median of 50, no goal: the disk's own)\n",
                 ("a post's " + std::to_string(pages) + " pages appended and synced").c_str(), syncMs);
     const double postMs = medianMicros(500, [&](int i) {
