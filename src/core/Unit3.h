@@ -383,7 +383,7 @@ private:
     void resolveEntry();
     void addDistanceAndHeading(InfoTexts &info) const;
     void addLocalTime(InfoTexts &info) const;
-    void followRepetitions(const QString &call);
+    void followRepetitions(const QString &call, std::optional<bool> countryInLog);
     bool saveContact();
     void afterPost(bool counted, const QString &points, const std::optional<QString> &nextSent);
     void finishSave(bool stayInEditMode);

@@ -103,7 +103,8 @@ void TForm3::addLocalTime(InfoTexts &info) const
 
 // While a contest runs or the repetition view is on: the zone's row, the
 // country hint, the count of earlier contacts and the latest one.
-void TForm3::followRepetitions(const QString &call)
+// `countryInLog` is the country's look-up in the log when this key made it.
+void TForm3::followRepetitions(const QString &call, std::optional<bool> countryInLog)
 {
     const QString zone = Label_ZCQ->text();
     if (zoneShown(zone)) {
@@ -116,7 +117,7 @@ void TForm3::followRepetitions(const QString &call)
     const bool contest = !OptionRep->isEnabled();
     const QString country = LabelCount->text().left(15);
     LabelPw->setVisible(contest && EntryPrefix && DM->LogLookup.isActive() &&
-                        DM->LogLookup.locate(QStringLiteral("LogObl"), country));
+                        (countryInLog ? *countryInLog : DM->LogLookup.locate(QStringLiteral("LogObl"), country)));
     if (!DM->Table7.isActive())
         return;
     Db::Table &log = DM->Table7;
@@ -125,10 +126,7 @@ void TForm3::followRepetitions(const QString &call)
     // The repeat and contest grids show every callsign that begins with the
     // text, standing on the latest contact with exactly this callsign (the
     // last of its rows in callsign order) rather than a longer callsign.
-    log.setRange(call, call + rangeEnd);
-    const bool found = !call.isEmpty() && log.locateLast(QStringLiteral("LogCall"), call);
-    if (!found)
-        log.last();
+    const bool found = log.setRangeOnLast(call, call + rangeEnd, QStringLiteral("LogCall"), call);
     const bool worked = contest && found;
     const QString lastQso = !worked ? QString()
                                     : QStringLiteral("Last QSO at ") + log.fieldByName(QStringLiteral("LogTime")).asString() +
@@ -153,6 +151,7 @@ void TForm3::MaskEditCallChange()
     if (ButtonEdit->text() == QLatin1String("Edit"))
         Ui::setMemoText(MemoNot, {});
     InfoTexts info;
+    std::optional<bool> countryInLog;
     resolveEntry();
     if (L > 1) {
         if (EntryPrefix) {
@@ -169,8 +168,8 @@ void TForm3::MaskEditCallChange()
                      DM->Table5.locate(QStringLiteral("Zone"), info.cqZone))
                 info.indicators = BandIndicators::colours(&DM->Table5);
             if (L > 3 && DM->LogLookup.isActive()) {
-                const bool inLog = DM->LogLookup.locate(QStringLiteral("LogObl"), info.country.left(15));
-                info.inLog = inLog ? BandIndicators::green : BandIndicators::grey;
+                countryInLog = DM->LogLookup.locate(QStringLiteral("LogObl"), info.country.left(15));
+                info.inLog = *countryInLog ? BandIndicators::green : BandIndicators::grey;
             }
         }
         addDistanceAndHeading(info);
@@ -186,7 +185,7 @@ void TForm3::MaskEditCallChange()
     showInfo(info);
     restartRecording(L);
     if (ContStart->isChecked() || OptionRep->isChecked())
-        followRepetitions(call);
+        followRepetitions(call, countryInLog);
 }
 
 // The recording runs from the last change of the callsign. A recorder that

@@ -823,6 +823,22 @@ QStringList Table::indexNames() const
 
 void Table::setRange(const QString &low, const QString &high)
 {
+    rangeThenStand(low, high, [this] { first(); });
+}
+
+bool Table::setRangeOnLast(const QString &low, const QString &high, const QString &fieldName, const QString &value)
+{
+    bool found = false;
+    rangeThenStand(low, high, [&] {
+        found = !value.isEmpty() && locateAt(fieldName, value, Pick::LocateLast);
+        if (!found)
+            last();
+    });
+    return found;
+}
+
+void Table::rangeThenStand(const QString &low, const QString &high, const std::function<void()> &stand)
+{
     requireActive();
     if (keyColumns_.isEmpty())
         throw TableError(QStringLiteral("A range needs an index on %1").arg(file_->path()), file_->path());
@@ -836,11 +852,11 @@ void Table::setRange(const QString &low, const QString &high)
     range_.active = true;
     setChanged();
     // Counts and positions of the old set are void at once, but the grids
-    // hear of the new set only once the cursor stands on its first row: a
-    // grid then finds its position at once instead of counting from a row
-    // of the old set.
+    // hear of the new set only once the cursor stands on its row: a grid
+    // then finds its position at once instead of counting from a row of the
+    // old set.
     ++structure_;
-    first();
+    stand();
     notifyLayout();
 }
 

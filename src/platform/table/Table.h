@@ -111,6 +111,11 @@ public:
     // Both ends inclusive, on the first field of the current index; the texts
     // are values of that field as setAsString takes them. Moves to the first row.
     void setRange(const QString &low, const QString &high);
+    // The same, standing on the last row whose `fieldName` holds `value`
+    // instead (on the set's last row when none does or `value` is empty), in
+    // one move: a repeat grid following the callsign as it is typed. True
+    // when a row holds the value.
+    bool setRangeOnLast(const QString &low, const QString &high, const QString &fieldName, const QString &value);
     void cancelRange();
     bool hasRange() const { return range_.active; }
     // Ranges from a short text to that text followed by more (every key that
@@ -266,6 +271,8 @@ private:
     void reposition();
     void setNoRow();
     void afterMove();
+    // Sets the range, then `stand` puts the cursor on its row before the grids hear of the new set.
+    void rangeThenStand(const QString &low, const QString &high, const std::function<void()> &stand);
     void layoutChanged();
     void notifyLayout();
     void masterMoved();

@@ -363,6 +363,40 @@ private slots:
         QCOMPARE(text(*log, "LogName"), expected.isEmpty() ? QStringLiteral("r5") : expected);
     }
 
+    // One move does what a range, a search for the last exact row and the
+    // set's last row as the fallback did in three.
+    void setRangeOnLast_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("exact call, two rows") << "DL" << "DL1AA";
+        QTest::newRow("exact call, longer ones after it") << "" << "K1ABC";
+        QTest::newRow("only the beginning") << "DL" << "DL1";
+        QTest::newRow("nothing typed") << "" << "";
+        QTest::newRow("value outside the range") << "K" << "UA9XX";
+        QTest::newRow("empty range") << "X" << "X1";
+    }
+    void setRangeOnLast()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, value);
+        fillLog();
+        log->setIndexName("ByCall");
+        const QString high = low + "ZZZZ";
+        log->setRange(low, high);
+        const bool expectedFound = !value.isEmpty() && log->locateLast("LogCall", value);
+        if (!expectedFound)
+            log->last();
+        const qint64 expectedRow = log->currentRowId();
+        const int expectedCount = log->recordCount();
+        log->cancelRange();
+        QVERIFY(goTo(*log, "r3"));
+
+        QCOMPARE(log->setRangeOnLast(low, high, "LogCall", value), expectedFound);
+        QCOMPARE(log->currentRowId(), expectedRow);
+        QCOMPARE(log->recordCount(), expectedCount);
+    }
+
     void locateStaysInTheRange()
     {
         fillLog();
