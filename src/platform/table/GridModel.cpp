@@ -198,25 +198,52 @@ int GridModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
-const RowTexts *GridModel::row(int row) const
+GridModel::RowBlock::RowBlock(const std::vector<RowTexts> &rows)
+{
+    fields = rows.empty() ? 0 : int(rows.front().texts.size());
+    qsizetype length = 0;
+    for (const RowTexts &r : rows)
+        for (const QString &t : r.texts)
+            length += t.size();
+    texts.reserve(length);
+    rowIds.reserve(rows.size());
+    ends.reserve(rows.size() * size_t(fields));
+    for (const RowTexts &r : rows) {
+        rowIds.push_back(r.rowId);
+        for (int f = 0; f < fields; ++f) {
+            if (f < r.texts.size())
+                texts += r.texts[f];
+            ends.push_back(texts.size());
+        }
+    }
+}
+
+QString GridModel::RowBlock::text(int row, int field) const
+{
+    if (field < 0 || field >= fields || row < 0 || row >= size())
+        return {};
+    const size_t at = size_t(row) * size_t(fields) + size_t(field);
+    const qsizetype begin = at == 0 ? 0 : ends[at - 1];
+    return texts.mid(begin, ends[at] - begin);
+}
+
+GridModel::CachedRow GridModel::row(int row) const
 {
     if (!attached() || row < 0 || row >= rows_)
-        return nullptr;
+        return {};
     const int block = row / blockSize;
     auto found = blocks_.find(block);
     if (found == blocks_.end()) {
         if (blocks_.size() > 64)
             blocks_.clear(); // keep memory bounded on a long scroll
-        std::vector<RowTexts> rows;
         try {
-            rows = source_->dataSet()->readRows(block * blockSize, blockSize);
+            found = blocks_.insert(block, RowBlock(source_->dataSet()->readRows(block * blockSize, blockSize)));
         } catch (...) {
-            return nullptr; // painting shows nothing rather than failing
+            return {}; // painting shows nothing rather than failing
         }
-        found = blocks_.insert(block, std::move(rows));
     }
-    const size_t offset = size_t(row % blockSize);
-    return offset < found->size() ? &(*found)[offset] : nullptr;
+    const int offset = row % blockSize;
+    return offset < found->size() ? CachedRow{&*found, offset} : CachedRow{};
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
@@ -232,11 +259,11 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !attached())
         return false;
-    const RowTexts *r = row(index.row());
+    const CachedRow r = row(index.row());
     if (!r)
         return false;
     Table *t = source_->dataSet();
-    const qint64 rowId = r->rowId;
+    const qint64 rowId = r.rowId();
     const QString field = columns_[index.column()].name;
     return Ui::runGuarded([&] {
         if (!t->moveToRowId(rowId))
@@ -255,24 +282,21 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::BackgroundRole && background_ && index.isValid()) {
-        const RowTexts *r = row(index.row());
+        const CachedRow r = row(index.row());
         if (!r)
             return {};
         const TableSchema &schema = source_->dataSet()->schema();
-        const auto colour = background_([&](const QString &fieldName) {
-            const int field = schema.fieldIndex(fieldName);
-            return field >= 0 && field < r->texts.size() ? r->texts[field] : QString();
-        });
+        const auto colour = background_([&](const QString &fieldName) { return r.text(schema.fieldIndex(fieldName)); });
         return colour ? QVariant(*colour) : QVariant();
     }
     if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() ||
         index.column() >= columnFields_.size())
         return {};
-    const RowTexts *r = row(index.row());
+    const CachedRow r = row(index.row());
     const int field = columnFields_[index.column()];
-    if (!r || field < 0 || field >= r->texts.size())
+    if (!r || field < 0 || field >= r.block->fields)
         return {};
-    return r->texts[field];
+    return r.text(field);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -309,9 +333,8 @@ void GridModel::moveCursorTo(int rowNumber)
 {
     if (refreshing_)
         return;
-    const RowTexts *r = row(rowNumber);
-    if (r)
-        source_->dataSet()->moveToRowId(r->rowId);
+    if (const CachedRow r = row(rowNumber))
+        source_->dataSet()->moveToRowId(r.rowId());
 }
 
 } // namespace Db

@@ -66,7 +66,29 @@ private:
     void followCursor();
     void changed(bool layout);
     void catchUp();
-    const RowTexts *row(int row) const;
+
+    // Rows read for the view, kept in one piece: every cell's text in one
+    // string. A save drops the rows on show, and freeing a few buffers
+    // rather than a string per cell stays quick when the machine's caches
+    // have gone cold in an idle moment.
+    struct RowBlock {
+        explicit RowBlock(const std::vector<RowTexts> &rows);
+        int size() const { return int(rowIds.size()); }
+        QString text(int row, int field) const;
+
+        int fields = 0;
+        std::vector<qint64> rowIds;
+        QString texts;
+        std::vector<qsizetype> ends; // where each cell's text ends, row after row
+    };
+    struct CachedRow {
+        const RowBlock *block = nullptr;
+        int offset = 0;
+        explicit operator bool() const { return block != nullptr; }
+        qint64 rowId() const { return block->rowIds[size_t(offset)]; }
+        QString text(int field) const { return block->text(offset, field); }
+    };
+    CachedRow row(int row) const;
 
     QPointer<DataSource> source_;
     QList<FieldView> columns_;
@@ -75,7 +97,7 @@ private:
     int currentRow_ = -1;
     Table::Generation generation_;
     quint64 columnsGeneration_ = ~0ULL;
-    mutable QHash<int, std::vector<RowTexts>> blocks_;
+    mutable QHash<int, RowBlock> blocks_;
     RowBackground background_;
     QStringList editable_;
     bool following_ = true;

@@ -733,6 +733,27 @@ private slots:
         QCOMPARE(grid.rowCount(), 0);
         QCOMPARE(grid.currentRow(), -1);
     }
+
+    // The grid keeps the rows it read packed together: every cell, empty ones
+    // between filled ones and rows past the first block, reads as the table's.
+    void gridCellsAreTheTables()
+    {
+        auto log = openTable("Tarnel");
+        for (int i = 0; i < 70; ++i)
+            addRow(*log, {{"LogCall", QStringLiteral("C%1").arg(i)},
+                          {"LogName", i % 2 ? QStringLiteral("n%1").arg(i) : QString()},
+                          {"LogQth", i % 3 ? QString() : QStringLiteral("qth %1").arg(i)}});
+        showColumns(*log, mainGridColumns);
+        Db::DataSource source;
+        source.setDataSet(log.get());
+        Db::GridModel grid(&source);
+        const std::vector<Db::RowTexts> rows = log->readRows(0, log->recordCount());
+        QCOMPARE(grid.rowCount(), int(rows.size()));
+        for (int r = 0; r < grid.rowCount(); ++r)
+            for (int c = 0; c < grid.columnCount(); ++c)
+                QCOMPARE(grid.data(grid.index(r, c)).toString(),
+                         rows[size_t(r)].texts[log->schema().fieldIndex(grid.fieldName(c))]);
+    }
 };
 
 QTEST_MAIN(TestTableLinks)
