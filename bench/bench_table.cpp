@@ -129,15 +129,15 @@ int main(int argc, char **argv)
     const double syncMs = sync->median;
     std::printf("%-56s %9.3f ms  (median of 50, no goal: the disk's own)\n",
                 ("a post's " + std::to_string(pages) + " pages appended and synced").c_str(), syncMs);
-    const double postMs = medianMicros(500, [&](int i) {
-                              table1.append();
-                              table1.fieldByName(QStringLiteral("LogCall")).setAsString(callOf(i));
-                              table1.fieldByName(QStringLiteral("LogDate")).setAsString(QStringLiteral("08.12.2026"));
-                              table1.fieldByName(QStringLiteral("LogTime")).setAsString(QStringLiteral("12:00:00"));
-                              table1.fieldByName(QStringLiteral("LogBand")).setAsString(QStringLiteral("14"));
-                              table1.post();
-                          }) /
-                          1000.0;
+    const auto postRow = [&](int i) {
+        table1.append();
+        table1.fieldByName(QStringLiteral("LogCall")).setAsString(callOf(i));
+        table1.fieldByName(QStringLiteral("LogDate")).setAsString(QStringLiteral("08.12.2026"));
+        table1.fieldByName(QStringLiteral("LogTime")).setAsString(QStringLiteral("12:00:00"));
+        table1.fieldByName(QStringLiteral("LogBand")).setAsString(QStringLiteral("14"));
+        table1.post();
+    };
+    const double postMs = medianMicros(500, postRow) / 1000.0;
     Bench::figure("post of a new row (durable on return)", postMs, "ms", 0.2 + syncMs,
                   "median; the goal 0.2 + the disk's sync");
     // The count a post leaves behind, timed alone: the post is not the count's.
