@@ -127,16 +127,20 @@ bool AwardMarks::markRow(Which which, const QString &key, const std::vector<Cont
 {
     Db::Table &t = table(which);
     ensureOpen(t);
-    // Read and written in one write transaction: another copy of the program
-    // marking (or clearing) the same row in between would otherwise be
-    // overwritten, or leave this contact's marks out.
+    // Most contacts are with entities already marked for their band and mode.
+    // A plain read that finds the row holding every mark needs no write: the
+    // contact counts as marked at that read, whatever another copy of the
+    // program does next. Only a change takes the file for writing.
+    const bool found = t.locate(keyOf(which), key);
+    if (found ? changedTexts(t, which, contacts, qsl).empty() : which == Which::Waz)
+        return false;
+    // Read again and written in one write transaction: another copy of the
+    // program marking (or clearing) the same row in between would otherwise
+    // be overwritten, or leave this contact's marks out.
     Db::TableTransaction transaction(t, Db::TableTransaction::Scope::Row);
     try {
         std::vector<std::pair<QString, QString>> changed;
         if (t.locate(keyOf(which), key)) {
-            // Most contacts are with entities already marked for their band
-            // and mode: such a row is left as it is, and the save syncs
-            // nothing but its own row.
             changed = changedTexts(t, which, contacts, qsl);
             if (changed.empty()) {
                 transaction.commit(); // nothing written

@@ -4,6 +4,7 @@
 #include "platform/table/TableError.h"
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <QtTest>
 
 namespace {
@@ -224,6 +225,27 @@ private slots:
         QCOMPARE(a.cell("UR", "UA9", "QslRcvd"), QString());
         QCOMPARE(a.cell("UR", "UA9", "QslSend"), QStringLiteral("Asiatic Russia 17/30"));
         QCOMPARE(a.cell("Waz", "17", "B14CW"), QString());
+    }
+
+    // Another copy of the program writing the award files does not hold up a
+    // save whose marks are already there (it would wait, then fail).
+    void marksAlreadyThereNeedNoWriteLock()
+    {
+        Awards a;
+        AwardMarks marks(&a.db);
+        const PrefixRow dl = row("DL", "DL", "14");
+        QVERIFY(marks.mark(dl, "14", "CW", false));
+        std::vector<sqlite3 *> others;
+        for (const char *file : {"Dxcc.db", "Waz.db"}) {
+            sqlite3 *other = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(a.dir.filePath(file)).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            others.push_back(other);
+        }
+        QVERIFY(!marks.mark(dl, "14", "CW", false));
+        for (sqlite3 *other : others)
+            sqlite3_close(other);
+        QCOMPARE(a.cell("Dxcc", "DL", "B14"), QStringLiteral("wkd"));
     }
 
     // A failing post leaves no cursor in edit and no half-written row.

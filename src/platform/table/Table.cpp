@@ -1007,7 +1007,14 @@ void Table::post()
         const quint64 before = file_->changes();
         s.step();
         id = file_->lastInsertRowId();
-        file_->rowChanged(before, 1, id, {});
+        // A text stored as it was bound needs no read of the new row.
+        file_->rowChanged(before, 1, id, {}, [this](int c, std::optional<QString> &text) {
+            const QVariant &value = values_[c];
+            if (value.typeId() != QMetaType::QString || comesBack(file_->affinity(c), value) != ComesBack::Same)
+                return false;
+            text = value.toString();
+            return true;
+        });
         inserted = keepBuffer = true;
     } else if (modified_) {
         QByteArray which(schema.fields.size(), '-');

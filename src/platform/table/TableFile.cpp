@@ -873,7 +873,8 @@ TableFile::TallyTexts TableFile::tallyTexts(qint64 rowId)
     return texts;
 }
 
-void TableFile::rowChanged(quint64 changesBefore, int delta, qint64 rowId, const TallyTexts &before) noexcept
+void TableFile::rowChanged(quint64 changesBefore, int delta, qint64 rowId, const TallyTexts &before,
+                           const PostedText &posted) noexcept
 {
     // The room ahead is written at the idle moment this post starts: growing
     // it here would put a sync of its own inside the save.
@@ -897,7 +898,8 @@ void TableFile::rowChanged(quint64 changesBefore, int delta, qint64 rowId, const
         // the counts are built again when next asked for.
         std::optional<QString> text;
         try {
-            text = textOf(t.field, rowId);
+            if (!(posted && posted(t.field, text)))
+                text = textOf(t.field, rowId);
         } catch (...) {
             t.stamp = ~0ULL;
             continue;

@@ -164,9 +164,13 @@ public:
     // Around a post or delete of one row by this program: the texts of the
     // kept fields before it, then the row count and kept counts follow the
     // change unless something else changed the file meanwhile.
+    // `posted` gives a kept field's text as the post stored it when the
+    // caller knows it for certain (true); otherwise the row is read.
     using TallyTexts = std::vector<std::optional<QString>>;
+    using PostedText = std::function<bool(int field, std::optional<QString> &text)>;
     TallyTexts tallyTexts(qint64 rowId);
-    void rowChanged(quint64 changesBefore, int delta, qint64 rowId, const TallyTexts &before) noexcept;
+    void rowChanged(quint64 changesBefore, int delta, qint64 rowId, const TallyTexts &before,
+                    const PostedText &posted = {}) noexcept;
 
     // Copies the log of changes into the file without waiting for readers or
     // writers: off the path of a post, when the program is idle, after a
