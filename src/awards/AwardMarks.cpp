@@ -93,29 +93,47 @@ std::vector<std::pair<AwardMarks::Which, QString>> AwardMarks::rowsMarked(const 
     return rows;
 }
 
-std::vector<std::pair<QString, QString>> AwardMarks::changedTexts(Db::Table &t, Which which,
-                                                                  const std::vector<Contact> &contacts, const Qsl *qsl)
+QStringList AwardMarks::fieldsMarked(Which which, const std::vector<Contact> &contacts, const Qsl *qsl)
 {
-    // Each contact upgrades the cells as the ones before it left them.
-    QList<std::pair<QString, QString>> texts;
-    const auto text = [&](const QString &name) -> QString & {
-        for (auto &[field, value] : texts)
-            if (field == name)
-                return value;
-        return texts.emplaceBack(name, t.fieldByName(name).asString()).second;
-    };
+    QStringList fields;
     if (qsl && which != Which::Waz) {
         if (!qsl->received.isEmpty())
-            text(QStringLiteral("QslRcvd")) = qsl->received;
+            fields << QStringLiteral("QslRcvd");
         if (!qsl->sent.isEmpty() && which == Which::Dxcc)
-            text(QStringLiteral("QslSend")) = qsl->sent;
+            fields << QStringLiteral("QslSend");
     }
     for (const Contact &c : contacts)
         if (const auto cells = AwardCells::cells(cellTable(which), c.band, c.mode))
-            for (const QString &name : {cells->band, cells->mode}) {
-                QString &cell = text(name);
-                cell = AwardCells::upgrade(cell, c.confirmed);
-            }
+            for (const QString &name : {cells->band, cells->mode})
+                if (!fields.contains(name))
+                    fields << name;
+    return fields;
+}
+
+std::vector<std::pair<QString, QString>> AwardMarks::changedTexts(Db::Table &t, Which which,
+                                                                  const std::vector<Contact> &contacts, const Qsl *qsl)
+{
+    QList<std::pair<QString, QString>> texts;
+    for (const QString &field : fieldsMarked(which, contacts, qsl))
+        texts.emplaceBack(field, t.fieldByName(field).asString());
+    const auto text = [&texts](const QString &name) -> QString * {
+        for (auto &[field, value] : texts)
+            if (field == name)
+                return &value;
+        return nullptr;
+    };
+    if (qsl) {
+        if (QString *received = text(QStringLiteral("QslRcvd")))
+            *received = qsl->received;
+        if (QString *sent = text(QStringLiteral("QslSend")))
+            *sent = qsl->sent;
+    }
+    // Each contact upgrades the cells as the ones before it left them.
+    for (const Contact &c : contacts)
+        if (const auto cells = AwardCells::cells(cellTable(which), c.band, c.mode))
+            for (const QString &name : {cells->band, cells->mode})
+                if (QString *cell = text(name))
+                    *cell = AwardCells::upgrade(*cell, c.confirmed);
     std::vector<std::pair<QString, QString>> changed;
     for (const auto &[field, value] : std::as_const(texts))
         if (!t.fieldByName(field).holds(value))
@@ -131,7 +149,8 @@ bool AwardMarks::markRow(Which which, const QString &key, const std::vector<Cont
     // A plain read that finds the row holding every mark needs no write: the
     // contact counts as marked at that read, whatever another copy of the
     // program does next. Only a change takes the file for writing.
-    const bool found = t.locate(keyOf(which), key);
+    // Only the fields marking reads: an award row has some sixty.
+    const bool found = t.locateReading(keyOf(which), key, fieldsMarked(which, contacts, qsl));
     if (found ? changedTexts(t, which, contacts, qsl).empty() : which == Which::Waz)
         return false;
     // Read again and written in one write transaction: another copy of the

@@ -60,6 +60,8 @@ public:
 
 private:
     Db::Table &table(Which which);
+    // The fields marking reads and may change.
+    static QStringList fieldsMarked(Which which, const std::vector<Contact> &contacts, const Qsl *qsl);
     // The fields of the row `t` stands on (or of its new row) that marking
     // changes, with their new texts.
     static std::vector<std::pair<QString, QString>> changedTexts(Db::Table &t, Which which,

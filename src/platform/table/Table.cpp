@@ -231,6 +231,7 @@ void Table::requireEditing() const
 void Table::buildFields()
 {
     ++columns_;
+    columnsByName_.clear();
     const TableSchema &schema = file_->schema();
     fields_.clear();
     values_.clear();
@@ -260,14 +261,28 @@ void Table::buildFields()
                      .arg(file_->quotedTable(), inserted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     updateSql_.clear();
     selectSql_.clear();
+    partialSql_.clear();
 }
 
 int Table::columnOf(const QString &fieldName) const
 {
     requireActive();
-    const int c = file_->schema().fieldIndex(fieldName);
+    const int c = knownColumn(fieldName);
     if (c < 0)
         throw TableError(QStringLiteral("Field %1 not found in %2").arg(fieldName, file_->path()), file_->path());
+    return c;
+}
+
+int Table::knownColumn(const QString &fieldName) const
+{
+    if (const auto known = columnsByName_.constFind(fieldName); known != columnsByName_.constEnd())
+        return *known;
+    const int c = file_->schema().fieldIndex(fieldName);
+    if (c >= 0) {
+        if (columnsByName_.size() > 512) // names spelt in ever new ways
+            columnsByName_.clear();
+        columnsByName_.insert(fieldName, c);
+    }
     return c;
 }
 
@@ -279,6 +294,7 @@ void Table::rebuildQueries()
     keyColumns_.clear();
     keysBinary_ = !index || !index->caseInsensitive;
     selectSql_.clear();
+    partialSql_.clear();
     if (index) {
         for (const QString &f : index->fields) {
             const int c = schema.fieldIndex(f);
@@ -422,12 +438,13 @@ QVariantList Table::keyCompareArgs() const
 
 // The SELECT of one row for `pick`; shape -1 is the whole table, without the
 // range and link conditions.
-QString Table::selectSql(Pick pick, int column, int shape) const
+QString Table::selectSql(Pick pick, int column, int shape, const QString &columns) const
 {
     const QString where = shape < 0 ? QStringLiteral("1") : constraintSql(shape);
-    auto one = [&](const QString &extra, const QString &order, const QString &columns = QString()) {
+    const QString &selected = columns.isEmpty() ? selectList_ : columns;
+    auto one = [&](const QString &extra, const QString &order, const QString &only = QString()) {
         QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(columns.isEmpty() ? selectList_ : columns, file_->quotedTable(), where);
+                          .arg(only.isEmpty() ? selected : only, file_->quotedTable(), where);
         if (!extra.isEmpty())
             sql += QStringLiteral(" AND (") + extra + u')';
         if (!order.isEmpty())
@@ -460,7 +477,7 @@ QString Table::selectSql(Pick pick, int column, int shape) const
         // long run of equal keys. Only the row id passes through the parts,
         // and the whole is one statement, so one read of the file.
         return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = (SELECT rowid FROM (%3) UNION ALL SELECT rowid FROM (%4) LIMIT 1)")
-            .arg(selectList_, file_->quotedTable(),
+            .arg(selected, file_->quotedTable(),
                  one(keyEquals().sql + QStringLiteral(" AND ") + rowOp, rowOrder, rowIdColumn),
                  one(keyCompare(forward).sql, forward ? orderAsc_ : orderDesc_, rowIdColumn));
     }
@@ -469,9 +486,10 @@ QString Table::selectSql(Pick pick, int column, int shape) const
 }
 
 // Reads one row into the buffer; on a miss the buffer is left as it was.
-bool Table::fetch(Pick pick, const QVariantList &extra, bool constrained, int column)
+bool Table::fetch(Pick pick, const QVariantList &extra, bool constrained, int column, const QList<int> *only)
 {
-    const std::optional<QString> lookup = constrained ? lookupKey(pick, extra, column) : std::nullopt;
+    // A row read in part is never taken for one read whole.
+    const std::optional<QString> lookup = constrained && !only ? lookupKey(pick, extra, column) : std::nullopt;
     quint64 now = ~0ULL;
     if (lookup) {
         now = file_->changes();
@@ -503,11 +521,34 @@ bool Table::fetch(Pick pick, const QVariantList &extra, bool constrained, int co
     } else {
         args += extra;
     }
+    const TableSchema &schema = file_->schema();
     const quint32 key = quint32(pick) | quint32(column) << 8 | quint32(shape + 1) << 28;
-    auto found = selectSql_.constFind(key);
-    if (found == selectSql_.constEnd())
-        found = selectSql_.insert(key, selectSql(pick, column, shape));
-    Statement s = file_->prepare(*found);
+    QList<int> partial;
+    const QString *sql = nullptr;
+    if (only) {
+        // The key's fields too: moving on from this row compares them.
+        for (int c = 0; c < schema.fields.size(); ++c)
+            if (only->contains(c) || keyColumns_.contains(c))
+                partial.append(c);
+        QList<int> partKey = partial;
+        partKey.append(int(key));
+        auto found = partialSql_.constFind(partKey);
+        if (found == partialSql_.constEnd()) {
+            if (partialSql_.size() > 64)
+                partialSql_.clear();
+            QStringList columns{rowIdColumn};
+            for (int c : std::as_const(partial))
+                columns << quoteName(schema.fields[c].name);
+            found = partialSql_.insert(partKey, selectSql(pick, column, shape, columns.join(QStringLiteral(", "))));
+        }
+        sql = &*found;
+    } else {
+        auto found = selectSql_.constFind(key);
+        if (found == selectSql_.constEnd())
+            found = selectSql_.insert(key, selectSql(pick, column, shape));
+        sql = &*found;
+    }
+    Statement s = file_->prepare(*sql);
     s.bind(args);
     if (!s.step()) {
         if (lookup)
@@ -515,11 +556,11 @@ bool Table::fetch(Pick pick, const QVariantList &extra, bool constrained, int co
         return false;
     }
     rowId_ = s.column(0).toLongLong();
-    for (int i = 0; i < selected_.size(); ++i)
-        values_[selected_[i]] = s.column(i + 1);
-    const TableSchema &schema = file_->schema();
+    const QList<int> &read = only ? partial : selected_;
+    for (int i = 0; i < read.size(); ++i)
+        values_[read[i]] = s.column(i + 1);
     for (int c = 0; c < schema.fields.size(); ++c) {
-        loaded_[c] = schema.fields[c].type != FieldType::Blob;
+        loaded_[c] = only ? partial.contains(c) : schema.fields[c].type != FieldType::Blob;
         changed_[c] = false;
     }
     hasRow_ = true;
@@ -746,6 +787,19 @@ int Table::recNo() const
     // stands on the first row after a range is set, on the last after a save).
     // The side found nearer last time is counted first: a cursor that stays
     // at the end (a save after a save) costs one count, not two.
+    // An unposted change of the buffer may move the row in the order.
+    const bool kept = state_ == State::Browse && !modified_;
+    const Generation g = generation();
+    if (kept && position_.rowId == rowId_ && position_.generation == g)
+        return position_.recNo;
+    const int recNo = countPosition();
+    if (kept)
+        position_ = {g, rowId_, recNo};
+    return recNo;
+}
+
+int Table::countPosition() const
+{
     const int total = recordCount();
     for (int limit = 256;; limit *= 8) {
         for (const bool after : {nearerAfter_, !nearerAfter_}) {
@@ -898,12 +952,20 @@ bool Table::locate(const QString &fieldName, const QString &value)
     return locateAt(fieldName, value, Pick::Locate);
 }
 
+bool Table::locateReading(const QString &fieldName, const QString &value, const QStringList &fields)
+{
+    QList<int> only;
+    for (const QString &name : fields)
+        only.append(columnOf(name));
+    return locateAt(fieldName, value, Pick::Locate, &only);
+}
+
 bool Table::locateLast(const QString &fieldName, const QString &value)
 {
     return locateAt(fieldName, value, Pick::LocateLast);
 }
 
-bool Table::locateAt(const QString &fieldName, const QString &value, Pick pick)
+bool Table::locateAt(const QString &fieldName, const QString &value, Pick pick, const QList<int> *only)
 {
     const int c = columnOf(fieldName);
     checkBrowseMode();
@@ -916,11 +978,12 @@ bool Table::locateAt(const QString &fieldName, const QString &value, Pick pick)
     if (file_->schema().fields[c].type == FieldType::Text && value.size() > stored.toString().size())
         return false; // the text would have been cut, so no row holds it
     // Keep the current row intact on a miss: fetch() only writes on a hit.
-    if (!fetch(pick, {stored}, true, c))
+    if (!fetch(pick, {stored}, true, c, only))
         return false;
-    // A row found to be edited (as the award marks are) need not be read twice.
+    // A row found to be edited (as the award marks are) need not be read
+    // twice; one read in part is read whole for editing.
     readStamp_ = file_->changes();
-    readRow_ = rowId_;
+    readRow_ = only ? 0 : rowId_;
     eof_ = bof_ = false;
     afterMove();
     return true;
@@ -1248,7 +1311,7 @@ Field *Table::findField(const QString &name)
 {
     if (!isActive())
         return nullptr;
-    const int c = file_->schema().fieldIndex(name);
+    const int c = knownColumn(name);
     return c < 0 ? nullptr : fields_[size_t(c)].get();
 }
 
@@ -1349,6 +1412,7 @@ void Table::setMasterLink(Table *master, const QString &masterField, const QStri
     masterField_ = masterField;
     detailField_ = detailField;
     selectSql_.clear(); // the link condition names the detail field
+    partialSql_.clear();
     setChanged();
     if (master_)
         master_->details_.append(this);
@@ -1368,6 +1432,7 @@ void Table::clearMasterLink()
     masterField_.clear();
     detailField_.clear();
     selectSql_.clear();
+    partialSql_.clear();
     setChanged();
     if (isActive()) {
         checkBrowseMode();

@@ -134,6 +134,9 @@ public:
     bool locate(const QString &fieldName, const QString &value);
     // The same, moving to the last matching row in the current order.
     bool locateLast(const QString &fieldName, const QString &value);
+    // As locate(), reading only `fields` of the row it finds (a check of a few
+    // fields of a wide row); the others are read when first asked for.
+    bool locateReading(const QString &fieldName, const QString &value, const QStringList &fields);
 
     // --- editing ---
     void append();
@@ -247,6 +250,7 @@ private:
     void requireEditing() const;
     void checkBrowseMode();
     int columnOf(const QString &fieldName) const;
+    int knownColumn(const QString &fieldName) const; // -1 when the table has no such field
     void buildFields();
     void rebuildQueries();
     Condition constraint(bool withRange = true) const;
@@ -255,15 +259,18 @@ private:
     Condition keyEquals() const;
     Condition keyCompare(bool after) const;
     QVariantList keyCompareArgs() const;
-    bool fetch(Pick pick, const QVariantList &args, bool constrained = true, int column = 0);
-    bool locateAt(const QString &fieldName, const QString &value, Pick pick);
-    QString selectSql(Pick pick, int column, int shape) const;
+    // `only`: the columns to read (the key's always with them); all when null.
+    bool fetch(Pick pick, const QVariantList &args, bool constrained = true, int column = 0,
+               const QList<int> *only = nullptr);
+    bool locateAt(const QString &fieldName, const QString &value, Pick pick, const QList<int> *only = nullptr);
+    QString selectSql(Pick pick, int column, int shape, const QString &columns = {}) const;
     bool storePosted(qint64 id, bool inserted);
     // `filterOnly` (shape bits 8 and 16) keeps the range's low or high end
     // as a filter that SQLite does not seek by.
     int count(const Condition &extra, int limit = -1, bool withRange = true, int filterOnly = 0) const;
     int rangeCount() const;
     int countBeside(bool after, int limit) const;
+    int countPosition() const;
     bool reload(qint64 rowId);
     bool step(bool forward);
     void moveToEnd(bool last);
@@ -317,12 +324,23 @@ private:
     QString orderAsc_;
     QString orderDesc_;
     QHash<quint32, QString> selectSql_; // by pick, column and constraint shape
+    QHash<QList<int>, QString> partialSql_; // by the fields read, then the same
     QString insertSql_;
     QHash<QByteArray, QString> updateSql_; // by the changed fields
     quint64 structure_ = 0;
     quint64 columns_ = 0;
+    // Field positions by the names asked for (the schema compares them
+    // without case, one by one); emptied when the fields are built.
+    mutable QHash<QString, int> columnsByName_;
     mutable Generation countGeneration_;
     mutable bool nearerAfter_ = false; // the side recNo found nearer last time
+    // The last position recNo counted: a grid asks for it more than once per move.
+    struct Position {
+        Generation generation;
+        qint64 rowId = 0;
+        int recNo = -1;
+    };
+    mutable Position position_;
     mutable int countCache_ = 0;
 
     // The rows that recent first, last and locate look-ups found (0: none),

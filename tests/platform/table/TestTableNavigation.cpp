@@ -337,6 +337,50 @@ private slots:
         }
     }
 
+    // A row found reading a few fields is the row locate finds: the other
+    // fields come when asked for, moving on and editing behave as after locate.
+    void locateReading_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("entry order") << "";
+        QTest::newRow("by call") << "ByCall";
+        QTest::newRow("by date") << "ByDatTim";
+    }
+    void locateReading()
+    {
+        QFETCH(QString, order);
+        fillLog();
+        QVERIFY(log->locateReading("LogCall", "UA9XX", {"LogBand"})); // in entry order, before the order changes
+        log->setIndexName(order);
+        QVERIFY(log->locate("LogCall", "UA9XX"));
+        const QString found = text(*log, "LogName");
+        log->next();
+        const QString after = text(*log, "LogName");
+        log->first();
+
+        QVERIFY(log->locateReading("LogCall", "UA9XX", {"LogBand"}));
+        QCOMPARE(text(*log, "LogBand"), "14");
+        QCOMPARE(text(*log, "LogName"), found);
+        QCOMPARE(text(*log, "LogObl"), "Asiatic Russia");
+        const qint64 row = log->currentRowId();
+        log->next();
+        QCOMPARE(text(*log, "LogName"), after);
+
+        QVERIFY(log->locateReading("LogCall", "UA9XX", {"LogBand"}));
+        log->edit();
+        log->fieldByName("LogBand").setAsString("21");
+        log->post();
+        Db::Table other(&temp->db, "Tarnel");
+        other.open();
+        QVERIFY(other.moveToRowId(row));
+        for (const char *field : {"LogBand", "LogName", "LogDate", "LogOther"})
+            QCOMPARE(text(other, field), text(*log, field));
+        QCOMPARE(text(other, "LogBand"), "21");
+        QCOMPARE(text(other, "LogName"), found);
+        QVERIFY(!log->locateReading("LogCall", "UA9", {"LogBand"}));
+        QCOMPARE(log->currentRowId(), row);
+    }
+
     void locateLast_data()
     {
         QTest::addColumn<QString>("order");
@@ -510,6 +554,19 @@ private slots:
             ++walked;
         }
         QCOMPARE(log->recordCount(), walked);
+        if (walked < 2)
+            return;
+        // Another cursor takes the set's first row away: the last row's
+        // position, asked for again, is one less.
+        log->first();
+        const qint64 first = log->currentRowId();
+        log->last();
+        QCOMPARE(log->recNo(), walked - 1);
+        Db::Table other(&temp->db, "Tarnel");
+        other.open();
+        QVERIFY(other.moveToRowId(first));
+        other.deleteRecord();
+        QCOMPARE(log->recNo(), walked - 2);
     }
 };
 
