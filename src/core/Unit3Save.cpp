@@ -187,6 +187,9 @@ void TForm3::afterPost(bool counted, const QString &points, const std::optional<
 // The entry fields after a save or a clear; fixed fields keep their text.
 void TForm3::clearEntry()
 {
+    // Emptied, the call field's change handler resets the information shown;
+    // an empty one hears of no change.
+    const bool hadCall = !MaskEditCall->text().isEmpty();
     MaskEditCall->clear();
     if (MaskEditQth->isEnabled())
         MaskEditQth->clear();
@@ -195,7 +198,8 @@ void TForm3::clearEntry()
     Ui::setMemoText(MemoNot, {});
     MaskEditQslRx->clear();
     MaskEditQslTx->clear();
-    resetInfo();
+    if (!hadCall)
+        resetInfo();
 }
 
 void TForm3::finishSave(bool stayInEditMode)
