@@ -670,6 +670,7 @@ void Table::moveToEnd(bool last)
     if (fetch(last ? Pick::Last : Pick::First, {})) {
         bof_ = !last;
         eof_ = last;
+        position_ = {generation(), rowId_, 0, last};
     } else {
         setNoRow();
     }
@@ -791,10 +792,10 @@ int Table::recNo() const
     const bool kept = state_ == State::Browse && !modified_;
     const Generation g = generation();
     if (kept && position_.rowId == rowId_ && position_.generation == g)
-        return position_.recNo;
+        return position_.fromEnd ? recordCount() - 1 - position_.recNo : position_.recNo;
     const int recNo = countPosition();
     if (kept)
-        position_ = {g, rowId_, recNo};
+        position_ = {g, rowId_, recNo, false};
     return recNo;
 }
 

@@ -334,11 +334,13 @@ private:
     mutable QHash<QString, int> columnsByName_;
     mutable Generation countGeneration_;
     mutable bool nearerAfter_ = false; // the side recNo found nearer last time
-    // The last position recNo counted: a grid asks for it more than once per move.
+    // The last position recNo counted, or the end first() or last() moved to:
+    // a grid asks for it more than once per move, mostly at an end.
     struct Position {
         Generation generation;
         qint64 rowId = 0;
         int recNo = -1;
+        bool fromEnd = false; // recNo counts from the last row back
     };
     mutable Position position_;
     mutable int countCache_ = 0;
