@@ -68,15 +68,16 @@ Db::Table &AwardMarks::table(Which which)
     return waz_;
 }
 
-bool AwardMarks::mark(const std::optional<PrefixRow> &row, const QString &band, const QString &mode, bool confirmed,
-                      const Qsl *qsl)
+QList<AwardMarks::Which> AwardMarks::mark(const std::optional<PrefixRow> &row, const QString &band,
+                                          const QString &mode, bool confirmed, const Qsl *qsl)
 {
+    QList<Which> written;
     if (!row)
-        return false;
-    bool wrote = false;
+        return written;
     for (const auto &[which, key] : rowsMarked(*row))
-        wrote = markRow(which, key, {{band, mode, confirmed}}, qsl) || wrote;
-    return wrote;
+        if (markRow(which, key, {{band, mode, confirmed}}, qsl))
+            written.append(which);
+    return written;
 }
 
 std::vector<std::pair<AwardMarks::Which, QString>> AwardMarks::rowsMarked(const PrefixRow &row)

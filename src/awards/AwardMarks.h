@@ -9,6 +9,7 @@
 #include "platform/table/Table.h"
 
 #include <QHash>
+#include <QList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -31,9 +32,9 @@ public:
     // Marks one contact resolved to `row`. A contact that resolved to nothing,
     // or whose DXCC prefix is empty, marks nothing; neither does a zone that
     // is not a number or has no row. Each row is posted whole or not at all.
-    // True when a row was written; a row already marked so is not.
-    bool mark(const std::optional<PrefixRow> &row, const QString &band, const QString &mode, bool confirmed,
-              const Qsl *qsl = nullptr);
+    // The tables whose row was written; a row already marked so is not.
+    QList<Which> mark(const std::optional<PrefixRow> &row, const QString &band, const QString &mode, bool confirmed,
+                      const Qsl *qsl = nullptr);
 
     // Empties every row's marks and extra fields in one walk; keys, rows and
     // the region names of "UR" stay.

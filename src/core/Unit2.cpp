@@ -234,6 +234,19 @@ void TDM::wholeLogByDate()
     Table1.last();
 }
 
+Db::Table &TDM::awardTable(AwardMarks::Which which)
+{
+    switch (which) {
+    case AwardMarks::Which::Dxcc:
+        return Table4;
+    case AwardMarks::Which::UR:
+        return Table9;
+    case AwardMarks::Which::Waz:
+        break;
+    }
+    return Table5;
+}
+
 void TDM::DataSource1DataChange()
 {
     if (!Table1.isActive())

@@ -41,6 +41,8 @@ public:
 
     // Marks contacts in Dxcc, UR and Waz through cursors of its own.
     AwardMarks Marks{&Database4};
+    // The cursor the windows show `which` through.
+    Db::Table &awardTable(AwardMarks::Which which);
 
     Db::DataSource DataSource1, DataSource7, DataSource6, DataSource2, DataSource3, DataSource4, DataSource9,
         DataSource5, DataSourceS, DataSourceR, DataSource8;

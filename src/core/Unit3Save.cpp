@@ -166,12 +166,13 @@ void TForm3::afterPost(bool counted, const QString &points, const std::optional<
     Ui::runGuarded([&] {
         const AwardMarks::Qsl qsl{MaskEditQslRx->text(), MaskEditQslTx->text()};
         // The marks went through cursors of their own: the award rows on show
-        // (the contest window's panels) read them again, when they changed.
-        if (DM->Marks.mark(EntryPrefix, ComboBoxBand->currentText(), ComboBoxMode->currentText(),
-                           !qsl.received.isEmpty(), &qsl))
-            for (Db::Table *award : {&DM->Table4, &DM->Table9, &DM->Table5})
-                if (award->isActive())
-                    award->refresh();
+        // (the contest window's panels) read them again, those of a table
+        // that was written (a wide row read again is most of a save's reads).
+        const QList<AwardMarks::Which> written = DM->Marks.mark(
+            EntryPrefix, ComboBoxBand->currentText(), ComboBoxMode->currentText(), !qsl.received.isEmpty(), &qsl);
+        for (const AwardMarks::Which which : written)
+            if (Db::Table &award = DM->awardTable(which); award.isActive())
+                award.refresh();
     });
     if (SoundAutosave->isChecked())
         Ui::runGuarded([] {

@@ -9,6 +9,12 @@
 
 namespace {
 
+using Which = AwardMarks::Which;
+QList<Which> written(std::initializer_list<Which> tables)
+{
+    return tables;
+}
+
 // An award directory with a few installed rows.
 class Awards {
 public:
@@ -75,15 +81,15 @@ private slots:
         Awards a;
         AwardMarks marks(&a.db);
         const PrefixRow dl = row("DL", "DL", "14");
-        QVERIFY(marks.mark(dl, "14", "SSB", false));
+        QCOMPARE(marks.mark(dl, "14", "SSB", false), written({Which::Dxcc, Which::Waz}));
         QCOMPARE(a.cell("Dxcc", "DL", "B14"), QStringLiteral("wkd"));
         QCOMPARE(a.cell("Dxcc", "DL", "B14Ssb"), QStringLiteral("wkd"));
         QCOMPARE(a.cell("Waz", "14", "B14SSB"), QStringLiteral("wkd"));
-        QVERIFY(!marks.mark(dl, "14", "SSB", false)); // already so: nothing written
-        QVERIFY(marks.mark(dl, "14", "SSB", true));
+        QCOMPARE(marks.mark(dl, "14", "SSB", false), written({})); // already so: nothing written
+        QCOMPARE(marks.mark(dl, "14", "SSB", true), written({Which::Dxcc, Which::Waz}));
         QCOMPARE(a.cell("Dxcc", "DL", "B14"), QStringLiteral("cfm"));
         QCOMPARE(a.cell("Dxcc", "DL", "B14Ssb"), QStringLiteral("cfm"));
-        QVERIFY(!marks.mark(dl, "14", "SSB", false));
+        QCOMPARE(marks.mark(dl, "14", "SSB", false), written({}));
         QCOMPARE(a.cell("Dxcc", "DL", "B14"), QStringLiteral("cfm"));
         QCOMPARE(a.cell("Dxcc", "DL", "B14Ssb"), QStringLiteral("cfm"));
         QCOMPARE(a.cell("Waz", "14", "B14"), QStringLiteral("cfm"));
@@ -154,13 +160,14 @@ private slots:
         QCOMPARE(a.cell("UR", "UA9", "QslSend"), QStringLiteral("Asiatic Russia 17/30"));
         // Empty texts copy nothing.
         const AwardMarks::Qsl empty{"", ""};
-        QVERIFY(!marks.mark(row("UA9", "UA9", "17"), "14", "CW", false, &empty));
+        QCOMPARE(marks.mark(row("UA9", "UA9", "17"), "14", "CW", false, &empty), written({}));
         QCOMPARE(a.cell("Dxcc", "UA9", "QslSend"), QStringLiteral("eQSL and m"));
         // The same texts again are held as stored (cut to the width): no write;
         // another date is written.
-        QVERIFY(!marks.mark(row("UA9", "UA9", "17"), "14", "CW", true, &qsl));
+        QCOMPARE(marks.mark(row("UA9", "UA9", "17"), "14", "CW", true, &qsl), written({}));
+        // A new date is copied where the rows keep one: not in Waz.
         const AwardMarks::Qsl later{"16.03.2024", ""};
-        QVERIFY(marks.mark(row("UA9", "UA9", "17"), "14", "CW", true, &later));
+        QCOMPARE(marks.mark(row("UA9", "UA9", "17"), "14", "CW", true, &later), written({Which::UR, Which::Dxcc}));
         QCOMPARE(a.cell("UR", "UA9", "QslRcvd"), QStringLiteral("16.03.2024"));
     }
 
@@ -234,7 +241,7 @@ private slots:
         Awards a;
         AwardMarks marks(&a.db);
         const PrefixRow dl = row("DL", "DL", "14");
-        QVERIFY(marks.mark(dl, "14", "CW", false));
+        QVERIFY(!marks.mark(dl, "14", "CW", false).isEmpty());
         std::vector<sqlite3 *> others;
         for (const char *file : {"Dxcc.db", "Waz.db"}) {
             sqlite3 *other = nullptr;
@@ -242,7 +249,7 @@ private slots:
             QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
             others.push_back(other);
         }
-        QVERIFY(!marks.mark(dl, "14", "CW", false));
+        QCOMPARE(marks.mark(dl, "14", "CW", false), written({}));
         for (sqlite3 *other : others)
             sqlite3_close(other);
         QCOMPARE(a.cell("Dxcc", "DL", "B14"), QStringLiteral("wkd"));

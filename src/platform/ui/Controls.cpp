@@ -76,9 +76,10 @@ void setFontColor(QWidget *widget, int bgr)
     // setting a palette resolves it against the inherited one, which costs.
     const QPalette &now = widget->palette();
     if (widget->testAttribute(Qt::WA_SetPalette)) {
+        const QBrush brush(colour);
         bool same = true;
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            same = same && now.isBrushSet(group, role) && now.brush(group, role) == QBrush(colour);
+            same = same && now.isBrushSet(group, role) && now.brush(group, role) == brush;
         if (same)
             return;
     }
