@@ -68,6 +68,12 @@ Db::Table &AwardMarks::table(Which which)
     return waz_;
 }
 
+void AwardMarks::open()
+{
+    for (Db::Table *t : {&dxcc_, &ur_, &waz_})
+        ensureOpen(*t);
+}
+
 QList<AwardMarks::Which> AwardMarks::mark(const std::optional<PrefixRow> &row, const QString &band,
                                           const QString &mode, bool confirmed, const Qsl *qsl)
 {

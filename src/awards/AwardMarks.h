@@ -38,6 +38,8 @@ public:
 
     // Empties every row's marks and extra fields in one walk; keys, rows and
     // the region names of "UR" stay.
+    // Opens the cursors marking writes through, as the first mark would.
+    void open();
     void clear(Which which);
     void clearAll(); // "UR", then "Dxcc", then "Waz"
 

@@ -247,6 +247,20 @@ Db::Table &TDM::awardTable(AwardMarks::Which which)
     return Table5;
 }
 
+void TDM::openForSaves()
+{
+    try {
+        Marks.open();
+    } catch (const Db::TableError &) {
+    }
+    if (RecordBrowsing::picturesFollow(Form3->Label23->text(), Form3->AutoViewImages1->isChecked())) {
+        try {
+            FImage->openTable();
+        } catch (const Db::TableError &) {
+        }
+    }
+}
+
 void TDM::DataSource1DataChange()
 {
     if (!Table1.isActive())

@@ -60,6 +60,11 @@ public:
     void wholeLogByDate();
     // Record browsing: shows what belongs to the log row now current.
     void DataSource1DataChange();
+    // Opens what the first save would otherwise open itself: the award
+    // cursors marking writes through and, while pictures follow the log, the
+    // picture store. One that does not open is left to the save or look-up
+    // that needs it, which reports it.
+    void openForSaves();
 
 private:
     void setUpLogFields();

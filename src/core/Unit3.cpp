@@ -494,6 +494,8 @@ void TForm3::Timer2Timer()
     // operator logs a contact against them.
     AwDx->catchUp();
     checkLog();
+    // The first contact saves as quickly as the next.
+    DM->openForSaves();
     // Bring the main window back in front of where the settings window was.
     raise();
     activateWindow();

@@ -95,9 +95,11 @@ public:
     // opened again on the last row.
     void closePictures();
     void reopenPictures();
+    // The picture store opened where it is not yet: on first use, or ahead
+    // of the first save that looks a call up in it.
+    void openTable();
 
 private:
-    void openTable();
     // Exact look-ups on a cursor of their own, never limited by a search.
     mutable Db::Table lookup_{&Database1, QStringLiteral("Pict.db")};
 };

@@ -10,6 +10,7 @@
 #include "platform/table/DbGrid.h"
 #include "platform/table/GridModel.h"
 #include "platform/ui/Dialogs.h"
+#include "utilities/UImage.h"
 #include "utilities/UPrntrContest.h"
 
 #include <QContextMenuEvent>
@@ -442,6 +443,34 @@ private slots:
                 QCOMPARE(count, 1);
             }
         }
+    }
+
+    // The end of start-up opens the picture store the first save looks the
+    // call up in, while pictures follow the log; a missing one stays quiet
+    // until pictures are wanted.
+    void startUpEndOpensThePictureStoreForTheFirstSave_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("pictures follow") << true << true;
+        QTest::newRow("pictures do not follow") << true << false;
+        QTest::newRow("store missing") << false << true;
+    }
+    void startUpEndOpensThePictureStoreForTheFirstSave()
+    {
+        QFETCH(bool, present);
+        QFETCH(bool, follow);
+        ProgramFixture program;
+        if (!present)
+            QVERIFY(QFile::remove(program.path("Sound/Table/Pict.db")));
+        Ui::ScriptedDialogs dialogs;
+        createWindowSet();
+        Form3->AutoViewImages1->setChecked(follow);
+        QVERIFY(!FImage->Table1.isActive());
+        startUp();
+        QCOMPARE(FImage->Table1.isActive(), present && follow);
+        QVERIFY(!FImage->isVisible());
+        QVERIFY(dialogs.errors().isEmpty());
     }
 
     void autoViewImagesTogglesOnce()
