@@ -36,10 +36,10 @@ public:
     QList<Which> mark(const std::optional<PrefixRow> &row, const QString &band, const QString &mode, bool confirmed,
                       const Qsl *qsl = nullptr);
 
-    // Empties every row's marks and extra fields in one walk; keys, rows and
-    // the region names of "UR" stay.
     // Opens the cursors marking writes through, as the first mark would.
     void open();
+    // Empties every row's marks and extra fields in one walk; keys, rows and
+    // the region names of "UR" stay.
     void clear(Which which);
     void clearAll(); // "UR", then "Dxcc", then "Waz"
 
