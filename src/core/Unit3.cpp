@@ -494,11 +494,11 @@ void TForm3::Timer2Timer()
     // operator logs a contact against them.
     AwDx->catchUp();
     checkLog();
-    // The first contact saves as quickly as the next.
-    DM->openForSaves();
     // Bring the main window back in front of where the settings window was.
     raise();
     activateWindow();
+    // The first contact saves as quickly as the next.
+    DM->openForSaves();
 }
 
 void TForm3::checkLog()
