@@ -117,11 +117,11 @@ QStringList AwardMarks::fieldsMarked(Which which, const std::vector<Contact> &co
     return fields;
 }
 
-std::vector<std::pair<QString, QString>> AwardMarks::changedTexts(Db::Table &t, Which which,
+std::vector<std::pair<QString, QString>> AwardMarks::changedTexts(Db::Table &t, const QStringList &fields, Which which,
                                                                   const std::vector<Contact> &contacts, const Qsl *qsl)
 {
     QList<std::pair<QString, QString>> texts;
-    for (const QString &field : fieldsMarked(which, contacts, qsl))
+    for (const QString &field : fields)
         texts.emplaceBack(field, t.fieldByName(field).asString());
     const auto text = [&texts](const QString &name) -> QString * {
         for (auto &[field, value] : texts)
@@ -157,8 +157,9 @@ bool AwardMarks::markRow(Which which, const QString &key, const std::vector<Cont
     // contact counts as marked at that read, whatever another copy of the
     // program does next. Only a change takes the file for writing.
     // Only the fields marking reads: an award row has some sixty.
-    const bool found = t.locateReading(keyOf(which), key, fieldsMarked(which, contacts, qsl));
-    if (found ? changedTexts(t, which, contacts, qsl).empty() : which == Which::Waz)
+    const QStringList fields = fieldsMarked(which, contacts, qsl);
+    const bool found = t.locateReading(keyOf(which), key, fields);
+    if (found ? changedTexts(t, fields, which, contacts, qsl).empty() : which == Which::Waz)
         return false;
     // Read again and written in one write transaction: another copy of the
     // program marking (or clearing) the same row in between would otherwise
@@ -167,7 +168,7 @@ bool AwardMarks::markRow(Which which, const QString &key, const std::vector<Cont
     try {
         std::vector<std::pair<QString, QString>> changed;
         if (t.locate(keyOf(which), key)) {
-            changed = changedTexts(t, which, contacts, qsl);
+            changed = changedTexts(t, fields, which, contacts, qsl);
             if (changed.empty()) {
                 transaction.commit(); // nothing written
                 return false;
@@ -180,7 +181,7 @@ bool AwardMarks::markRow(Which which, const QString &key, const std::vector<Cont
             // Dxcc and UR get a row for an entity or region met for the first time.
             t.append();
             t.fieldByName(keyOf(which)).setAsString(key);
-            changed = changedTexts(t, which, contacts, qsl);
+            changed = changedTexts(t, fields, which, contacts, qsl);
         }
         for (const auto &[field, text] : changed)
             t.fieldByName(field).setAsString(text);

@@ -65,9 +65,9 @@ private:
     Db::Table &table(Which which);
     // The fields marking reads and may change.
     static QStringList fieldsMarked(Which which, const std::vector<Contact> &contacts, const Qsl *qsl);
-    // The fields of the row `t` stands on (or of its new row) that marking
-    // changes, with their new texts.
-    static std::vector<std::pair<QString, QString>> changedTexts(Db::Table &t, Which which,
+    // Of `fields` (those fieldsMarked gives), the ones of the row `t` stands
+    // on (or of its new row) that marking changes, with their new texts.
+    static std::vector<std::pair<QString, QString>> changedTexts(Db::Table &t, const QStringList &fields, Which which,
                                                                  const std::vector<Contact> &contacts, const Qsl *qsl);
 
     Db::Table dxcc_;
